@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/BackupRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+class Dialogs;
+
+namespace shell {
+
+// The Firebird server whose service manager runs backups; an empty host is the local engine.
+struct FirebirdServer
+{
+    QString host;
+    int port = 3050;
+    QString user = QStringLiteral("SYSDBA");
+    QString password; // not needed by the local embedded engine
+
+    // "service_mgr" for the local engine, "host/port:service_mgr" for a server.
+    QString serviceManagerName() const;
+};
+
+// A backup or restore that could not start or did not finish; text() is the server's message.
+class BackupError : public std::runtime_error
+{
+public:
+    explicit BackupError(const QString &text);
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Backup and restore of a database through the server's service manager.
+class BackupService
+{
+public:
+    // Called with each line of the server's verbose output while the service runs.
+    using Progress = std::function<void(const QString &line)>;
+    enum class RestoreMode { CreateNew, ReplaceExisting };
+
+    explicit BackupService(FirebirdServer server);
+
+    // Returns once the server has finished, with its output; throws BackupError otherwise.
+    QStringList backup(const BackupRequest &request, const Progress &progress = {}) const;
+    QStringList restore(const QString &backupFile, const QString &database, RestoreMode mode,
+                        const Progress &progress = {}) const;
+
+    // The "Backup" button: refuses an empty "Local Banco", runs the backup, and reports
+    // "Backup realizado com sucesso" only after a backup that finished, the server's
+    // text otherwise. Returns whether the backup succeeded.
+    bool run(const BackupRequest &request, Dialogs &dialogs, const Progress &progress = {}) const;
+
+private:
+    FirebirdServer m_server;
+};
+
+} // namespace shell
