@@ -128,11 +128,6 @@ QString FirebirdServer::serviceManagerName() const
     return QStringLiteral("%1/%2:service_mgr").arg(host).arg(port);
 }
 
-BackupError::BackupError(const QString &text)
-    : std::runtime_error(text.toStdString()), m_text(text)
-{
-}
-
 BackupService::BackupService(FirebirdServer server)
     : m_server(std::move(server))
 {

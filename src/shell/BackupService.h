@@ -1,12 +1,12 @@
 #pragma once
 
 #include "shell/BackupRequest.h"
+#include "shell/TextError.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
 
 class Dialogs;
 
@@ -25,14 +25,10 @@ struct FirebirdServer
 };
 
 // A backup or restore that could not start or did not finish; text() is the server's message.
-class BackupError : public std::runtime_error
+class BackupError : public TextError
 {
 public:
-    explicit BackupError(const QString &text);
-    const QString &text() const { return m_text; }
-
-private:
-    QString m_text;
+    using TextError::TextError;
 };
 
 // Backup and restore of a database through the server's service manager.

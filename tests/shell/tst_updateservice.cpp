@@ -1,0 +1,375 @@
+#include "shell/CurlDownloader.h"
+#include "shell/UpdateService.h"
+
+#include "ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sodium.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+using shell::CurlDownloader;
+using shell::UpdatePlatform;
+using shell::UpdateService;
+using shell::UpdateVerifier;
+
+namespace {
+
+// A minimal HTTP/1.1 responder on 127.0.0.1 serving fixed responses. It runs in its own
+// thread because the download blocks the test's thread, and stops by itself when idle.
+class LocalHttpServer : public QThread
+{
+public:
+    struct Response
+    {
+        int status = 200;
+        QByteArray body;
+        qint64 declaredLength = -1; // Content-Length announced; -1 for the body's size
+    };
+
+    explicit LocalHttpServer(QMap<QString, Response> routes)
+        : m_routes(std::move(routes))
+    {
+        std::future<quint16> port = m_port.get_future();
+        start();
+        m_portNumber = port.get();
+    }
+    ~LocalHttpServer() override
+    {
+        m_stop = true;
+        wait();
+    }
+
+    quint16 port() const { return m_portNumber; }
+    QStringList requests() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        m_port.set_value(server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0);
+        for (int idleRounds = 0; !m_stop && idleRounds < 600;) {
+            if (!server.waitForNewConnection(50)) {
+                ++idleRounds;
+                continue;
+            }
+            idleRounds = 0;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            serve(*socket);
+        }
+    }
+
+private:
+    void serve(QTcpSocket &socket)
+    {
+        QByteArray request;
+        while (!request.contains("\r\n\r\n") && request.size() < 8192 && socket.waitForReadyRead(2000))
+            request += socket.readAll();
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        const QString path = words.size() >= 2 ? QString::fromLatin1(words.at(1)) : QString();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_requests << path;
+        }
+        const Response response = m_routes.value(path, Response{404, "nada aqui", -1});
+        const qint64 length = response.declaredLength < 0 ? response.body.size() : response.declaredLength;
+        socket.write("HTTP/1.1 " + QByteArray::number(response.status) + " X\r\nContent-Length: "
+                     + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n");
+        socket.write(response.body);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(2000)) {
+        }
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(2000);
+    }
+
+    QMap<QString, Response> m_routes;
+    std::promise<quint16> m_port;
+    quint16 m_portNumber = 0;
+    std::atomic<bool> m_stop{false};
+    mutable QMutex m_mutex;
+    QStringList m_requests;
+};
+
+struct KeyPair
+{
+    QByteArray publicKey{crypto_sign_PUBLICKEYBYTES, '\0'};
+    QByteArray secretKey{crypto_sign_SECRETKEYBYTES, '\0'};
+
+    KeyPair()
+    {
+        crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
+                            reinterpret_cast<unsigned char *>(secretKey.data()));
+    }
+    QByteArray sign(const QByteArray &data) const
+    {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char *>(data.constData()),
+                             static_cast<unsigned long long>(data.size()),
+                             reinterpret_cast<const unsigned char *>(secretKey.constData()));
+        return signature;
+    }
+};
+
+enum class Fault {
+    None,
+    Tampered,
+    NoSignature,
+    SignedByAnotherKey,
+    TruncatedTransfer,
+    ShortFileServed,
+    ProgramMissing,
+    ServerDown,
+    PlainHttpNotAllowed,
+    NoPublicKey,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<ausente>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QString success = QStringLiteral("Atualização feita com sucesso! Agora iremos finalizar o Kestrova!");
+const QString badSignature = QStringLiteral(
+    "Atualização recusada: a assinatura digital do arquivo baixado não confere. Nenhum arquivo foi alterado.");
+
+} // namespace
+
+class TestUpdateService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sodium_init() >= 0);
+        // Large enough for the transfer to arrive in many blocks.
+        m_newProgram.resize(300 * 1024);
+        for (int i = 0; i < m_newProgram.size(); ++i)
+            m_newProgram[i] = char((i * 7919) >> 3);
+    }
+
+    void run_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message"); // what the last message begins with; empty: none
+
+        const int installed = int(UpdateService::Outcome::Installed);
+        const int failed = int(UpdateService::Outcome::Failed);
+        QTest::newRow("good update installs, old program kept as ultimo")
+            << true << Fault::None << installed << success;
+        QTest::newRow("answer Não changes no file")
+            << false << Fault::None << int(UpdateService::Outcome::Declined) << QString();
+        QTest::newRow("tampered file refused") << true << Fault::Tampered << failed << badSignature;
+        QTest::newRow("file signed by another key refused")
+            << true << Fault::SignedByAnotherKey << failed << badSignature;
+        QTest::newRow("missing signature refused")
+            << true << Fault::NoSignature << failed
+            << QStringLiteral("Atualização recusada: o arquivo baixado não tem assinatura digital. "
+                              "Nenhum arquivo foi alterado.");
+        QTest::newRow("truncated transfer refused")
+            << true << Fault::TruncatedTransfer << failed
+            << QStringLiteral("Erro 1 no download\nO download foi interrompido antes do fim.");
+        QTest::newRow("partial file served whole refused by its signature")
+            << true << Fault::ShortFileServed << failed << badSignature;
+        QTest::newRow("program file missing on the server")
+            << true << Fault::ProgramMissing << failed
+            << QStringLiteral("Erro 1 no download\nO servidor de atualização respondeu com o código HTTP 404.");
+        QTest::newRow("server down")
+            << true << Fault::ServerDown << failed
+            << QStringLiteral("Erro 1 no download\nNão foi possível conectar ao servidor de atualização.");
+        QTest::newRow("plain http refused without the loopback allowance")
+            << true << Fault::PlainHttpNotAllowed << failed
+            << QStringLiteral("Erro 1 no download\nEndereço de atualização não permitido: http://127.0.0.1:");
+        QTest::newRow("program without a public key refuses any update")
+            << true << Fault::NoPublicKey << failed
+            << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
+    }
+    void run()
+    {
+        QFETCH(bool, answer);
+        QFETCH(Fault, fault);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+
+        const UpdatePlatform platform = UpdatePlatform::current();
+        const KeyPair publisher;
+        const KeyPair stranger;
+        const QString remote = QStringLiteral("/atualizacao/") + platform.downloadName;
+        QByteArray served = m_newProgram;
+        QMap<QString, LocalHttpServer::Response> routes;
+        routes[remote + QStringLiteral(".sig")].body = publisher.sign(m_newProgram);
+        if (fault == Fault::Tampered)
+            served[1000] = char(served[1000] ^ 0x01);
+        if (fault == Fault::ShortFileServed)
+            served.truncate(served.size() / 2);
+        if (fault == Fault::SignedByAnotherKey)
+            routes[remote + QStringLiteral(".sig")].body = stranger.sign(m_newProgram);
+        if (fault == Fault::NoSignature)
+            routes.remove(remote + QStringLiteral(".sig"));
+        routes[remote].body = served;
+        if (fault == Fault::TruncatedTransfer) {
+            routes[remote].body.truncate(served.size() / 2);
+            routes[remote].declaredLength = served.size();
+        }
+        if (fault == Fault::ProgramMissing)
+            routes.remove(remote);
+        LocalHttpServer server(routes);
+        QVERIFY(server.port() != 0);
+        quint16 port = server.port();
+        if (fault == Fault::ServerDown) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("kestrova"));
+        const QString previous = dir.filePath(platform.previousName);
+        const QByteArray oldProgram("programa em uso");
+        const QByteArray olderProgram("versão anterior à atual");
+        writeFile(program, oldProgram);
+        writeFile(previous, olderProgram);
+        const QFile::Permissions permissions = QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser;
+        QVERIFY(QFile::setPermissions(program, permissions));
+
+        CurlDownloader::Options options;
+        options.allowHttpOnLoopback = fault != Fault::PlainHttpNotAllowed;
+        CurlDownloader downloader(options);
+        UpdateService service(downloader, UpdateVerifier(fault == Fault::NoPublicKey ? QByteArray() : publisher.publicKey),
+                              platform);
+        QList<bool> busy;
+        service.setBusyHook([&](bool on) { busy << on; });
+        ScriptedDialogs dialogs;
+        dialogs.answer(answer);
+
+        const auto result = service.run(QUrl(QStringLiteral("http://127.0.0.1:%1/atualizacao").arg(port)),
+                                        program, dialogs);
+
+        QCOMPARE(int(result), outcome);
+        QCOMPARE(dialogs.messages.first().text, QStringLiteral("Deseja fazer a atualização do Kestrova?"));
+        QCOMPARE(dialogs.messages.size(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty()) {
+            QCOMPARE(dialogs.lastText().left(message.size()), message);
+            QCOMPARE(dialogs.messages.last().kind,
+                     outcome == installed() ? QStringLiteral("inform") : QStringLiteral("error"));
+        }
+        const QList<bool> cursorShownThenRestored{true, false};
+        QCOMPARE(busy, answer ? cursorShownThenRestored : QList<bool>());
+
+        const bool replaced = outcome == installed();
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.sort();
+        QStringList expectedFiles{QStringLiteral("kestrova"), platform.previousName};
+        expectedFiles.sort();
+        QCOMPARE(files, expectedFiles);
+        QCOMPARE(readAll(program), replaced ? m_newProgram : oldProgram);
+        QCOMPARE(readAll(previous), replaced ? oldProgram : olderProgram);
+        QCOMPARE(QFile::permissions(program), permissions);
+        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey)
+            QCOMPARE(server.requests(), QStringList());
+    }
+
+    void isAllowed_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowHttpOnLoopback");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https to the update server") << QStringLiteral("https://atualiza.exemplo.com.br/k/") << false << true;
+        QTest::newRow("plain http to a server refused") << QStringLiteral("http://atualiza.exemplo.com.br/k/") << false << false;
+        QTest::newRow("plain http to a server refused even for tests")
+            << QStringLiteral("http://atualiza.exemplo.com.br/k/") << true << false;
+        QTest::newRow("plain http to loopback refused by default") << QStringLiteral("http://127.0.0.1:8080/k") << false << false;
+        QTest::newRow("plain http to loopback with the allowance") << QStringLiteral("http://127.0.0.1:8080/k") << true << true;
+        QTest::newRow("plain http to IPv6 loopback with the allowance") << QStringLiteral("http://[::1]:8080/k") << true << true;
+        QTest::newRow("ftp refused") << QStringLiteral("ftp://atualiza.exemplo.com.br/k") << true << false;
+        QTest::newRow("local file refused") << QStringLiteral("file:///tmp/kestrova") << true << false;
+        QTest::newRow("address without a host refused") << QStringLiteral("https:///k") << false << false;
+    }
+    void isAllowed()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowHttpOnLoopback);
+        QFETCH(bool, allowed);
+        QCOMPARE(CurlDownloader::isAllowed(QUrl(url), allowHttpOnLoopback), allowed);
+    }
+
+    void platformNames_data()
+    {
+        QTest::addColumn<QString>("kernel");
+        QTest::addColumn<QString>("cpu");
+        QTest::addColumn<QString>("downloadName");
+        QTest::addColumn<QString>("previousName");
+        QTest::newRow("Windows 64-bit") << QStringLiteral("winnt") << QStringLiteral("x86_64")
+                                        << QStringLiteral("kestrova-windows-x64.exe") << QStringLiteral("ultimo.exe");
+        QTest::newRow("Linux 64-bit") << QStringLiteral("linux") << QStringLiteral("x86_64")
+                                      << QStringLiteral("kestrova-linux-x86_64") << QStringLiteral("ultimo");
+        QTest::newRow("Linux on ARM") << QStringLiteral("linux") << QStringLiteral("arm64")
+                                      << QStringLiteral("kestrova-linux-arm64") << QStringLiteral("ultimo");
+    }
+    void platformNames()
+    {
+        QFETCH(QString, kernel);
+        QFETCH(QString, cpu);
+        QFETCH(QString, downloadName);
+        QFETCH(QString, previousName);
+        const UpdatePlatform platform = UpdatePlatform::forSystem(kernel, cpu);
+        QCOMPARE(platform.downloadName, downloadName);
+        QCOMPARE(platform.previousName, previousName);
+    }
+
+    void fileUrl_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder without a final slash")
+            << QStringLiteral("https://s.exemplo.com.br/k17") << QStringLiteral("https://s.exemplo.com.br/k17/a.sig");
+        QTest::newRow("folder with a final slash")
+            << QStringLiteral("https://s.exemplo.com.br/k17/") << QStringLiteral("https://s.exemplo.com.br/k17/a.sig");
+    }
+    void fileUrl()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, expected);
+        QCOMPARE(UpdateService::fileUrl(QUrl(base), QStringLiteral("a.sig")).toString(), expected);
+    }
+
+private:
+    static int installed() { return int(UpdateService::Outcome::Installed); }
+
+    QByteArray m_newProgram;
+};
+
+QTEST_GUILESS_MAIN(TestUpdateService)
+#include "tst_updateservice.moc"
