@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -25,8 +27,22 @@ using shell::UpdateVerifier;
 
 namespace {
 
-// A minimal HTTP/1.1 responder on 127.0.0.1 serving fixed responses. It runs in its own
-// thread because the download blocks the test's thread, and stops by itself when idle.
+// Hands accepted connections over as descriptors, so that they can become TLS sockets.
+class Listener : public QTcpServer
+{
+public:
+    qintptr takeDescriptor() { return m_descriptors.isEmpty() ? -1 : m_descriptors.takeFirst(); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_descriptors << descriptor; }
+
+private:
+    QList<qintptr> m_descriptors;
+};
+
+// A minimal HTTP/1.1 responder on 127.0.0.1 serving fixed responses, plain or over TLS with
+// a given certificate. It runs in its own thread because the download blocks the test's
+// thread, and stops by itself when idle.
 class LocalHttpServer : public QThread
 {
 public:
@@ -37,8 +53,9 @@ public:
         qint64 declaredLength = -1; // Content-Length announced; -1 for the body's size
     };
 
-    explicit LocalHttpServer(QMap<QString, Response> routes)
-        : m_routes(std::move(routes))
+    explicit LocalHttpServer(QMap<QString, Response> routes, QSslCertificate certificate = QSslCertificate(),
+                             QSslKey key = QSslKey())
+        : m_routes(std::move(routes)), m_certificate(std::move(certificate)), m_key(std::move(key))
     {
         std::future<quint16> port = m_port.get_future();
         start();
@@ -60,7 +77,7 @@ public:
 protected:
     void run() override
     {
-        QTcpServer server;
+        Listener server;
         m_port.set_value(server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0);
         for (int idleRounds = 0; !m_stop && idleRounds < 600;) {
             if (!server.waitForNewConnection(50)) {
@@ -68,8 +85,17 @@ protected:
                 continue;
             }
             idleRounds = 0;
-            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-            serve(*socket);
+            QSslSocket socket;
+            if (!socket.setSocketDescriptor(server.takeDescriptor()))
+                continue;
+            if (!m_certificate.isNull()) {
+                socket.setLocalCertificate(m_certificate);
+                socket.setPrivateKey(m_key);
+                socket.startServerEncryption();
+                if (!socket.waitForEncrypted(5000))
+                    continue;
+            }
+            serve(socket);
         }
     }
 
@@ -98,6 +124,8 @@ private:
     }
 
     QMap<QString, Response> m_routes;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
     std::promise<quint16> m_port;
     quint16 m_portNumber = 0;
     std::atomic<bool> m_stop{false};
@@ -136,6 +164,7 @@ enum class Fault {
     ProgramMissing,
     ServerDown,
     PlainHttpNotAllowed,
+    SelfSignedCertificate,
     NoPublicKey,
 };
 
@@ -144,6 +173,11 @@ enum class Fault {
 Q_DECLARE_METATYPE(Fault)
 
 namespace {
+
+QString fixture(const QString &name)
+{
+    return qEnvironmentVariable("KESTROVA_FIXTURES") + QStringLiteral("/update/") + name;
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -212,6 +246,9 @@ private slots:
         QTest::newRow("plain http refused without the loopback allowance")
             << true << Fault::PlainHttpNotAllowed << failed
             << QStringLiteral("Erro 1 no download\nEndereço de atualização não permitido: http://127.0.0.1:");
+        QTest::newRow("self-signed server certificate refused")
+            << true << Fault::SelfSignedCertificate << failed
+            << QStringLiteral("Erro 1 no download\nA conexão segura com o servidor de atualização falhou: ");
         QTest::newRow("program without a public key refuses any update")
             << true << Fault::NoPublicKey << failed
             << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
@@ -245,7 +282,16 @@ private slots:
         }
         if (fault == Fault::ProgramMissing)
             routes.remove(remote);
-        LocalHttpServer server(routes);
+        QSslCertificate certificate;
+        QSslKey key;
+        if (fault == Fault::SelfSignedCertificate) {
+            // A throwaway certificate for 127.0.0.1 that no authority signed.
+            certificate = QSslCertificate(readAll(fixture(QStringLiteral("autoassinado.crt"))));
+            key = QSslKey(readAll(fixture(QStringLiteral("autoassinado.key"))), QSsl::Ec);
+            QVERIFY(!certificate.isNull());
+            QVERIFY(!key.isNull());
+        }
+        LocalHttpServer server(routes, certificate, key);
         QVERIFY(server.port() != 0);
         quint16 port = server.port();
         if (fault == Fault::ServerDown) {
@@ -274,7 +320,8 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answer(answer);
 
-        const auto result = service.run(QUrl(QStringLiteral("http://127.0.0.1:%1/atualizacao").arg(port)),
+        const QString scheme = fault == Fault::SelfSignedCertificate ? QStringLiteral("https") : QStringLiteral("http");
+        const auto result = service.run(QUrl(QStringLiteral("%1://127.0.0.1:%2/atualizacao").arg(scheme).arg(port)),
                                         program, dialogs);
 
         QCOMPARE(int(result), outcome);
