@@ -1,0 +1,341 @@
+#include "reports/engine/TemplateFile.h"
+
+#include "reports/engine/TemplateError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace reports {
+
+namespace {
+
+const QString kRoot = QStringLiteral("kestrova-report");
+
+struct AlignName
+{
+    Qt::Alignment flag;
+    const char16_t *name;
+};
+const AlignName kAligns[] = {
+    {Qt::AlignLeft, u"left"},     {Qt::AlignHCenter, u"center"}, {Qt::AlignRight, u"right"},
+    {Qt::AlignTop, u"top"},       {Qt::AlignVCenter, u"middle"}, {Qt::AlignBottom, u"bottom"},
+};
+
+QString alignText(Qt::Alignment a)
+{
+    QStringList parts;
+    for (const auto &n : kAligns)
+        if (a & n.flag)
+            parts << QString::fromUtf16(n.name);
+    return parts.join(u' ');
+}
+
+Qt::Alignment alignFrom(const QString &text)
+{
+    Qt::Alignment a;
+    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts))
+        for (const auto &n : kAligns)
+            if (part == QString::fromUtf16(n.name))
+                a |= n.flag;
+    if (!(a & Qt::AlignHorizontal_Mask))
+        a |= Qt::AlignLeft;
+    if (!(a & Qt::AlignVertical_Mask))
+        a |= Qt::AlignTop;
+    return a;
+}
+
+QString frameText(unsigned char f)
+{
+    QString s;
+    if (f & FrameLeft) s += u'l';
+    if (f & FrameTop) s += u't';
+    if (f & FrameRight) s += u'r';
+    if (f & FrameBottom) s += u'b';
+    return s;
+}
+
+unsigned char frameFrom(const QString &s)
+{
+    unsigned char f = 0;
+    if (s.contains(u'l')) f |= FrameLeft;
+    if (s.contains(u't')) f |= FrameTop;
+    if (s.contains(u'r')) f |= FrameRight;
+    if (s.contains(u'b')) f |= FrameBottom;
+    return f;
+}
+
+QString num(double v) { return QString::number(v, 'g', 10); }
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// Attribute access with defaults and errors that name the place in the file.
+class Attrs
+{
+public:
+    Attrs(const QXmlStreamReader &xml, const QString &origin)
+        : m_attrs(xml.attributes()), m_origin(origin), m_line(xml.lineNumber()) {}
+
+    bool has(const char16_t *name) const { return m_attrs.hasAttribute(QString::fromUtf16(name)); }
+    QString text(const char16_t *name, const QString &def = {}) const
+    {
+        const QString n = QString::fromUtf16(name);
+        return m_attrs.hasAttribute(n) ? m_attrs.value(n).toString() : def;
+    }
+    double number(const char16_t *name, double def) const
+    {
+        if (!has(name))
+            return def;
+        bool ok = false;
+        const double v = text(name).toDouble(&ok);
+        if (!ok)
+            fail(QStringLiteral("o atributo %1 não é um número").arg(QString::fromUtf16(name)));
+        return v;
+    }
+    bool flag(const char16_t *name, bool def) const
+    {
+        if (!has(name))
+            return def;
+        return text(name) == u"true" || text(name) == u"1";
+    }
+    QColor color(const char16_t *name, const QColor &def) const
+    {
+        if (!has(name))
+            return def;
+        const QString t = text(name);
+        if (t.isEmpty())
+            return QColor();
+        const QColor c = QColor::fromString(t);
+        if (!c.isValid())
+            fail(QStringLiteral("cor inválida em %1").arg(QString::fromUtf16(name)));
+        return c;
+    }
+    [[noreturn]] void fail(const QString &why) const
+    {
+        throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): %3")
+                                .arg(m_origin).arg(m_line).arg(why));
+    }
+
+private:
+    QXmlStreamAttributes m_attrs;
+    QString m_origin;
+    qint64 m_line;
+};
+
+ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
+{
+    const Attrs a(xml, origin);
+    ReportObject o;
+    if (!objectKindFromName(xml.name().toString(), &o.kind))
+        a.fail(QStringLiteral("objeto desconhecido <%1>").arg(xml.name().toString()));
+    o.name = a.text(u"name");
+    o.rect = QRectF(a.number(u"x", 0), a.number(u"y", 0), a.number(u"width", 10), a.number(u"height", 5));
+    o.font.family = a.text(u"font", o.font.family);
+    o.font.size = a.number(u"size", o.font.size);
+    o.font.bold = a.flag(u"bold", false);
+    o.font.italic = a.flag(u"italic", false);
+    o.font.underline = a.flag(u"underline", false);
+    o.color = a.color(u"color", Qt::black);
+    o.fill = a.color(u"fill", QColor());
+    o.align = alignFrom(a.text(u"align"));
+    o.wordWrap = a.flag(u"wrap", true);
+    o.stretch = a.flag(u"stretch", false);
+    o.frame = frameFrom(a.text(u"frame"));
+    o.lineWidth = a.number(u"line-width", 0.2);
+    o.visibleWhen = a.text(u"visible-when");
+    o.highlightWhen = a.text(u"highlight-when");
+    o.highlightColor = a.color(u"highlight-color", Qt::red);
+    o.format = a.text(u"format");
+    o.keepAspect = a.flag(u"keep-aspect", true);
+    o.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    return o;
+}
+
+Band readBand(QXmlStreamReader &xml, const QString &origin)
+{
+    const Attrs a(xml, origin);
+    Band b;
+    if (!bandTypeFromName(a.text(u"type"), &b.type))
+        a.fail(QStringLiteral("tipo de banda desconhecido \"%1\"").arg(a.text(u"type")));
+    b.name = a.text(u"name");
+    b.height = a.number(u"height", 10);
+    b.dataset = a.text(u"dataset");
+    b.condition = a.text(u"condition");
+    b.keepTogether = a.flag(u"keep-together", false);
+    b.reprint = a.flag(u"reprint", false);
+    b.newPageWhen = a.text(u"new-page-when");
+    b.visibleWhen = a.text(u"visible-when");
+    b.masterField = a.text(u"master-field");
+    b.detailField = a.text(u"detail-field");
+    b.footerOf = a.text(u"footer-of");
+    while (xml.readNextStartElement())
+        b.objects.append(readObject(xml, origin));
+    return b;
+}
+
+void readPage(QXmlStreamReader &xml, const QString &origin, PageSetup &p)
+{
+    const Attrs a(xml, origin);
+    p.width = a.number(u"width", p.width);
+    p.height = a.number(u"height", p.height);
+    p.landscape = a.text(u"orientation") == u"landscape";
+    p.left = a.number(u"left", p.left);
+    p.right = a.number(u"right", p.right);
+    p.top = a.number(u"top", p.top);
+    p.bottom = a.number(u"bottom", p.bottom);
+    p.mirror = a.flag(u"mirror", false);
+    p.columns = qMax(1, int(a.number(u"columns", 1)));
+    p.columnGap = a.number(u"column-gap", 0);
+    if (p.width <= 0 || p.height <= 0)
+        a.fail(QStringLiteral("tamanho de página inválido"));
+    xml.skipCurrentElement();
+}
+
+void writeObject(QXmlStreamWriter &w, const ReportObject &o)
+{
+    const ReportObject d;
+    w.writeStartElement(objectKindName(o.kind));
+    if (!o.name.isEmpty()) w.writeAttribute(QStringLiteral("name"), o.name);
+    w.writeAttribute(QStringLiteral("x"), num(o.rect.x()));
+    w.writeAttribute(QStringLiteral("y"), num(o.rect.y()));
+    w.writeAttribute(QStringLiteral("width"), num(o.rect.width()));
+    w.writeAttribute(QStringLiteral("height"), num(o.rect.height()));
+    if (o.kind == ObjectKind::Text) {
+        if (o.font.family != d.font.family) w.writeAttribute(QStringLiteral("font"), o.font.family);
+        if (o.font.size != d.font.size) w.writeAttribute(QStringLiteral("size"), num(o.font.size));
+        if (o.font.bold) w.writeAttribute(QStringLiteral("bold"), boolText(true));
+        if (o.font.italic) w.writeAttribute(QStringLiteral("italic"), boolText(true));
+        if (o.font.underline) w.writeAttribute(QStringLiteral("underline"), boolText(true));
+        if (o.align != d.align) w.writeAttribute(QStringLiteral("align"), alignText(o.align));
+        if (!o.wordWrap) w.writeAttribute(QStringLiteral("wrap"), boolText(false));
+        if (o.stretch) w.writeAttribute(QStringLiteral("stretch"), boolText(true));
+        if (!o.highlightWhen.isEmpty()) {
+            w.writeAttribute(QStringLiteral("highlight-when"), o.highlightWhen);
+            w.writeAttribute(QStringLiteral("highlight-color"), o.highlightColor.name());
+        }
+        if (!o.format.isEmpty()) w.writeAttribute(QStringLiteral("format"), o.format);
+    }
+    if (o.color != d.color) w.writeAttribute(QStringLiteral("color"), o.color.name());
+    if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), o.fill.name());
+    if (o.frame) w.writeAttribute(QStringLiteral("frame"), frameText(o.frame));
+    if (o.lineWidth != d.lineWidth) w.writeAttribute(QStringLiteral("line-width"), num(o.lineWidth));
+    if (!o.visibleWhen.isEmpty()) w.writeAttribute(QStringLiteral("visible-when"), o.visibleWhen);
+    if (!o.keepAspect) w.writeAttribute(QStringLiteral("keep-aspect"), boolText(false));
+    w.writeCharacters(o.text);
+    w.writeEndElement();
+}
+
+void writeBand(QXmlStreamWriter &w, const Band &b)
+{
+    w.writeStartElement(QStringLiteral("band"));
+    w.writeAttribute(QStringLiteral("type"), bandTypeName(b.type));
+    if (!b.name.isEmpty()) w.writeAttribute(QStringLiteral("name"), b.name);
+    w.writeAttribute(QStringLiteral("height"), num(b.height));
+    const auto opt = [&w](const char16_t *name, const QString &value) {
+        if (!value.isEmpty())
+            w.writeAttribute(QString::fromUtf16(name), value);
+    };
+    opt(u"dataset", b.dataset);
+    opt(u"condition", b.condition);
+    if (b.keepTogether) w.writeAttribute(QStringLiteral("keep-together"), boolText(true));
+    if (b.reprint) w.writeAttribute(QStringLiteral("reprint"), boolText(true));
+    opt(u"new-page-when", b.newPageWhen);
+    opt(u"visible-when", b.visibleWhen);
+    opt(u"master-field", b.masterField);
+    opt(u"detail-field", b.detailField);
+    opt(u"footer-of", b.footerOf);
+    for (const ReportObject &o : b.objects)
+        writeObject(w, o);
+    w.writeEndElement();
+}
+
+} // namespace
+
+Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
+{
+    QXmlStreamReader xml(data);
+    Template t;
+    if (!xml.readNextStartElement() || xml.name() != kRoot)
+        throw TemplateError(QStringLiteral("Arquivo não é um modelo de relatório do Kestrova: %1").arg(origin));
+    t.title = xml.attributes().value(QStringLiteral("title")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"page")
+            readPage(xml, origin, t.page);
+        else if (xml.name() == u"band")
+            t.bands.append(readBand(xml, origin));
+        else
+            xml.skipCurrentElement();
+    }
+    if (xml.hasError())
+        throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): %3")
+                                .arg(origin).arg(xml.lineNumber()).arg(xml.errorString()));
+    return t;
+}
+
+QByteArray TemplateFile::toXml(const Template &t)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(kRoot);
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    if (!t.title.isEmpty())
+        w.writeAttribute(QStringLiteral("title"), t.title);
+    const PageSetup &p = t.page;
+    w.writeStartElement(QStringLiteral("page"));
+    w.writeAttribute(QStringLiteral("width"), num(p.width));
+    w.writeAttribute(QStringLiteral("height"), num(p.height));
+    w.writeAttribute(QStringLiteral("orientation"), p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    w.writeAttribute(QStringLiteral("left"), num(p.left));
+    w.writeAttribute(QStringLiteral("right"), num(p.right));
+    w.writeAttribute(QStringLiteral("top"), num(p.top));
+    w.writeAttribute(QStringLiteral("bottom"), num(p.bottom));
+    if (p.mirror) w.writeAttribute(QStringLiteral("mirror"), boolText(true));
+    if (p.columns > 1) {
+        w.writeAttribute(QStringLiteral("columns"), QString::number(p.columns));
+        w.writeAttribute(QStringLiteral("column-gap"), num(p.columnGap));
+    }
+    w.writeEndElement();
+    for (const Band &b : t.bands)
+        writeBand(w, b);
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+QString TemplateFile::resolve(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return path;
+    const QDir dir = info.dir();
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString &e : entries)
+        if (e.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(e);
+    return path;
+}
+
+Template TemplateFile::load(const QString &path)
+{
+    const QString actual = resolve(path);
+    QFile f(actual);
+    if (!f.exists())
+        throw TemplateError(QStringLiteral("Modelo de relatório não encontrado: %1").arg(path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw TemplateError(QStringLiteral("Não foi possível ler o modelo de relatório %1: %2").arg(path, f.errorString()));
+    return fromXml(f.readAll(), actual);
+}
+
+void TemplateFile::save(const Template &tmpl, const QString &path)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(toXml(tmpl)) < 0 || !f.commit())
+        throw TemplateError(QStringLiteral("Não foi possível gravar o modelo de relatório %1: %2").arg(path, f.errorString()));
+}
+
+} // namespace reports

@@ -1,0 +1,226 @@
+#include "ReportFixtures.h"
+
+#include "reports/engine/Layout.h"
+#include "reports/engine/TemplateError.h"
+#include "reports/engine/TemplateFile.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+// A 100 x 60 mm page with 5 mm margins: 50 mm of height for bands.
+QString page(const QString &bands)
+{
+    return QStringLiteral(R"(<kestrova-report version="1">
+<page width="100" height="60" left="5" right="5" top="5" bottom="5"/>
+%1
+</kestrova-report>)").arg(bands);
+}
+
+QString text(const QString &t, const QString &extra = {})
+{
+    return QStringLiteral(R"(<text x="0" y="0" width="90" height="10" %2>%1</text>)").arg(t, extra);
+}
+
+QString band(const QString &type, const QString &attrs, const QString &content, int height = 10)
+{
+    return QStringLiteral(R"(<band type="%1" height="%2" %3>%4</band>)").arg(type).arg(height).arg(attrs, content);
+}
+
+Document layout(const QString &xml, const QString &rows)
+{
+    Report report;
+    report.tmpl = TemplateFile::fromXml(xml.toUtf8(), QStringLiteral("teste"));
+    report.datasets.insert(QStringLiteral("d"), fixtures::rows(rows));
+    return Layout::run(report);
+}
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pages_data();
+    void pages();
+    void stretchKeepsEveryLineInOrder();
+    void templateErrorsNameTheirSource_data();
+    void templateErrorsNameTheirSource();
+    void templateSurvivesSaveAndLoad();
+};
+
+void TestLayout::pages_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("expected"); // regular expression over the signature
+
+    const QString group = band(QStringLiteral("group-header"), QStringLiteral(R"(condition="[d.EXAME]")"), text(QStringLiteral("G:[d.EXAME]")));
+    const QString data = band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"), text(QStringLiteral("[d.VAL]")));
+    const QString groupSum = band(QStringLiteral("group-footer"), {}, text(QStringLiteral("T:[SUM(d.VAL)]")));
+
+    QTest::newRow("group break with footer sums")
+        << page(group + data + groupSum) << QStringLiteral("EXAME,VAL;A,1;A,2;B,5")
+        << QStringLiteral("^G:A ; 1 ; 2 ; T:3 ; G:B ## 5 ; T:5$");
+
+    const QString keepGroup = band(QStringLiteral("group-header"), QStringLiteral(R"(condition="[d.EXAME]" keep-together="true")"),
+                                   text(QStringLiteral("G:[d.EXAME]")));
+    QTest::newRow("keep-together moves the group to the next page")
+        << page(keepGroup + data) << QStringLiteral("EXAME,VAL;A,1;A,2;B,3;B,4")
+        << QStringLiteral("^G:A ; 1 ; 2 ## G:B ; 3 ; 4$");
+    QTest::newRow("without keep-together the group is cut")
+        << page(group + data) << QStringLiteral("EXAME,VAL;A,1;A,2;B,3;B,4")
+        << QStringLiteral("^G:A ; 1 ; 2 ; G:B ; 3 ## 4$");
+    QTest::newRow("keep-together of a group taller than a page flows on")
+        << page(keepGroup + data) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;A,6")
+        << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; 4 ## 5 ; 6$");
+
+    const QString campo4 = band(QStringLiteral("group-header"),
+                                QStringLiteral(R"(condition="[d.EXAME]" new-page-when="d.CAMPO4 = '1'")"),
+                                text(QStringLiteral("G:[d.EXAME]")));
+    QTest::newRow("new page when CAMPO4 is 1")
+        << page(campo4 + data) << QStringLiteral("EXAME,CAMPO4,VAL;A,0,1;B,1,2;C,0,3")
+        << QStringLiteral("^G:A ; 1 ## G:B ; 2 ; G:C ; 3$");
+    QTest::newRow("CAMPO4 1 on the first group starts no empty page")
+        << page(campo4 + data) << QStringLiteral("EXAME,CAMPO4,VAL;A,1,1;B,0,2")
+        << QStringLiteral("^G:A ; 1 ; G:B ; 2$");
+
+    const QString header = band(QStringLiteral("page-header"), {}, text(QStringLiteral("Cab")));
+    const QString longText = band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                  text(QStringLiteral("[d.TEXTO]"), QStringLiteral(R"(stretch="true")")));
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("stretched text continues on the next page")
+        << page(header + longText) << QStringLiteral("TEXTO;") + lines.join(u'|')
+        << QStringLiteral("^Cab ; L01(/L\\d\\d)+( ## Cab ; L\\d\\d(/L\\d\\d)*)+/L20$");
+
+    const QString footer = band(QStringLiteral("page-footer"), {},
+                                text(QStringLiteral("Página [Page#] de [TotalPages#] Soma: [SUM(d.VAL)]")));
+    const QString summary = band(QStringLiteral("summary"), {}, text(QStringLiteral("Total: [SUM(d.VAL)] em [COUNT()]")));
+    QTest::newRow("page numbers and page sums")
+        << page(data + footer) << QStringLiteral("VAL;1;2;3;4;5;6")
+        << QStringLiteral("^1 ; 2 ; 3 ; 4 ; Página 1 de 2 Soma: 10 ## 5 ; 6 ; Página 2 de 2 Soma: 11$");
+    QTest::newRow("summary sums every row")
+        << page(data + summary) << QStringLiteral("VAL;1;2;3")
+        << QStringLiteral("^1 ; 2 ; 3 ; Total: 6 em 3$");
+    QTest::newRow("empty dataset prints an empty page with its footer")
+        << page(data + footer) << QStringLiteral("VAL")
+        << QStringLiteral("^Página 1 de 1 Soma: 0$");
+
+    const QString result = band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                text(QStringLiteral("[d.RESULTADO]"),
+                                     QStringLiteral(R"(highlight-when="ToNumber(d.RESULTADO) &lt; d.LIM or ToNumber(d.RESULTADO) &gt; d.LSM")")), 5);
+    QTest::newRow("result out of range printed in red")
+        << page(result) << QStringLiteral("RESULTADO,LIM,LSM;25,10,30;5,10,30;31,5,10,30;30,10,30;POSITIVO,10,30;12,,")
+        << QStringLiteral("^25 ; 5!#ff0000 ; 31!#ff0000 ; 30 ; POSITIVO ; 12$");
+
+    const QString hidden = band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                text(QStringLiteral("Obs: [d.OBS]")), 10)
+                           .replace(QStringLiteral("<band "), QStringLiteral(R"(<band visible-when="Trim(d.OBS) &lt;&gt; ''" )"));
+    QTest::newRow("band shown only when not empty")
+        << page(hidden) << QStringLiteral("OBS;;jejum;  ")
+        << QStringLiteral("^Obs: jejum$");
+}
+
+void TestLayout::pages()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, rows);
+    QFETCH(QString, expected);
+    const QString got = fixtures::signature(layout(xml, rows));
+    QVERIFY2(QRegularExpression(expected).match(got).hasMatch(), qPrintable(got));
+}
+
+void TestLayout::stretchKeepsEveryLineInOrder()
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("Linha %1").arg(i);
+    const QString xml = page(band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                  text(QStringLiteral("[d.TEXTO]"), QStringLiteral(R"(stretch="true")"))));
+    const Document doc = layout(xml, QStringLiteral("TEXTO;") + lines.join(u'|'));
+    QStringList printed;
+    for (const Page &p : doc.pages)
+        for (const PageItem &item : p.items)
+            printed << item.lines;
+    QCOMPARE(printed, lines);
+    QVERIFY(doc.pages.size() >= 3);
+}
+
+void TestLayout::templateErrorsNameTheirSource_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("Modelo de relatório não encontrado");
+    QTest::newRow("not a template") << QByteArray("<html/>") << QStringLiteral("não é um modelo de relatório");
+    QTest::newRow("broken xml") << QByteArray("<kestrova-report><band type=\"page-header\">")
+                                << QStringLiteral("Modelo de relatório inválido");
+    QTest::newRow("unknown band type") << QByteArray("<kestrova-report><band type=\"rodape\"/></kestrova-report>")
+                                       << QStringLiteral("tipo de banda desconhecido");
+}
+
+void TestLayout::templateErrorsNameTheirSource()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frLogs.fr3"));
+    if (!content.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    try {
+        TemplateFile::load(path);
+        QFAIL("no error");
+    } catch (const TemplateError &e) {
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+    }
+}
+
+void TestLayout::templateSurvivesSaveAndLoad()
+{
+    Template t;
+    t.title = QStringLiteral("Relação de Logs");
+    t.page.mirror = true;
+    t.page.columns = 3;
+    t.page.columnGap = 2.5;
+    Band b;
+    b.type = BandType::GroupHeader;
+    b.name = QStringLiteral("Grupo");
+    b.condition = QStringLiteral("[d.C_EXAME]");
+    b.keepTogether = true;
+    b.newPageWhen = QStringLiteral("d.CAMPO4 = '1'");
+    ReportObject o;
+    o.name = QStringLiteral("Memo1");
+    o.text = QStringLiteral("Descrição: [d.\"DESCRICAO\"]\nsegunda linha");
+    o.rect = QRectF(1.5, 2, 80, 5.25);
+    o.font.bold = true;
+    o.align = Qt::AlignRight | Qt::AlignVCenter;
+    o.frame = FrameLeft | FrameBottom;
+    o.fill = QColor(0xd8, 0xf0, 0xd8);
+    o.highlightWhen = QStringLiteral("d.X > 1");
+    b.objects << o;
+    ReportObject qr;
+    qr.kind = ObjectKind::QrCode;
+    qr.text = QStringLiteral("https://exemplo/[d.CODIGO_INT]");
+    qr.rect = QRectF(0, 0, 20, 20);
+    b.objects << qr;
+    t.bands << b;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frlaudos.fr3"));
+    TemplateFile::save(t, path);
+    QCOMPARE(TemplateFile::load(dir.filePath(QStringLiteral("FRLAUDOS.FR3"))), t);
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_Layout.moc"
