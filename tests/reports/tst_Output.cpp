@@ -1,0 +1,117 @@
+#include "ReportFixtures.h"
+
+#include "reports/engine/Layout.h"
+#include "reports/engine/PagePainter.h"
+#include "reports/engine/PdfExport.h"
+#include "reports/engine/TemplateFile.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Document layout(const QString &bandContent, const data::Rows &rows)
+{
+    const QString xml = QStringLiteral(R"(<kestrova-report version="1">
+<page width="210" height="297" left="10" right="10" top="17" bottom="10"/>
+<band type="master-data" height="60" dataset="d">%1</band>
+</kestrova-report>)").arg(bandContent);
+    Report report;
+    report.tmpl = TemplateFile::fromXml(xml.toUtf8(), QStringLiteral("teste"));
+    report.datasets.insert(QStringLiteral("d"), rows);
+    return Layout::run(report);
+}
+
+} // namespace
+
+class TestOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void barcodesDecode_data();
+    void barcodesDecode();
+    void pdfKeepsAccents_data();
+    void pdfKeepsAccents();
+};
+
+void TestOutput::barcodesDecode_data()
+{
+    QTest::addColumn<QString>("patient");
+    QTest::addColumn<QString>("certificate");
+
+    QTest::newRow("numeric patient code")
+        << QStringLiteral("1000000123451")
+        << QStringLiteral("https://exemplo.com.br/kestrovanovo/resultados/certificadopdf.php?certificado=01-0000001234LAB11000012");
+    QTest::newRow("patient code with letters and hyphen")
+        << QStringLiteral("01-0000001234")
+        << QStringLiteral("https://exemplo.com.br/kestrovanovo/resultados/certificadopdf.php?certificado=X");
+}
+
+void TestOutput::barcodesDecode()
+{
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        QSKIP("zbarimg (zbar-tools) is not installed");
+    QFETCH(QString, patient);
+    QFETCH(QString, certificate);
+    data::Rows rows(QStringList{QStringLiteral("PACIENTE"), QStringLiteral("URL")});
+    rows.append({patient, certificate});
+    const Document doc = layout(QStringLiteral(R"(<code128 x="10" y="5" width="70" height="15">[d.PACIENTE]</code128>
+<qrcode x="120" y="5" width="30" height="30">[d.URL]</qrcode>)"), rows);
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("pagina.png"));
+    QVERIFY(PagePainter::toImage(doc, 0, 200).save(png));
+    QStringList decoded = run(zbar, {QStringLiteral("--quiet"), png}).split(u'\n', Qt::SkipEmptyParts);
+    decoded.sort();
+    QCOMPARE(decoded, QStringList({QStringLiteral("CODE-128:") + patient, QStringLiteral("QR-Code:") + certificate}));
+}
+
+void TestOutput::pdfKeepsAccents_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::newRow("cedilla, tilde and acute") << QStringLiteral("Informações São João Açúcar");
+    QTest::newRow("circumflex and grave") << QStringLiteral("Você à Pressão Glicêmica");
+    QTest::newRow("capitals") << QStringLiteral("ÁCIDO ÚRICO HEMOGLOBINA GLICADA CÁLCIO");
+}
+
+void TestOutput::pdfKeepsAccents()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, words);
+    data::Rows rows(QStringList{QStringLiteral("TEXTO")});
+    rows.append({words});
+    const Document doc = layout(QStringLiteral(R"(<text x="0" y="0" width="190" height="10">Exame: [d.TEXTO]</text>)"), rows);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("laudo.pdf"));
+    PdfExport::write(doc, pdf);
+    const QString text = run(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QCOMPARE(text.simplified(), QStringLiteral("Exame: ") + words);
+
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (!pdffonts.isEmpty()) {
+        const QStringList fonts = run(pdffonts, {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &line : fonts) // columns: name type encoding emb sub uni object ID
+            QCOMPARE(line.split(u' ', Qt::SkipEmptyParts).value(line.split(u' ', Qt::SkipEmptyParts).size() - 5), QStringLiteral("yes"));
+    }
+}
+
+QTEST_MAIN(TestOutput)
+#include "tst_Output.moc"
