@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace reports { struct PrintJob; }
+
+// Every question and message the user sees goes through this interface, so that
+// services can ask mid-way and tests can answer with a script.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void inform(const QString &text) = 0;   // "Informação"
+    virtual void warn(const QString &text) = 0;     // "Atenção"
+    virtual void error(const QString &text) = 0;    // "Erro"
+    // Yes/No box with "Sim"/"Não"; true only on "Sim".
+    virtual bool ask(const QString &text) = 0;
+
+    // Empty string when the user cancels. filter is a Qt name filter ("*.fdb").
+    virtual QString chooseOpenFile(const QString &caption, const QString &filter,
+                                   const QString &startPath = {}) = 0;
+    virtual QString chooseSaveFile(const QString &caption, const QString &filter,
+                                   const QString &startPath = {}) = 0;
+    virtual QString chooseFolder(const QString &caption, const QString &startPath = {}) = 0;
+
+    // Modal preview of a filled report template (print, PDF, e-mail where allowed).
+    virtual void preview(const reports::PrintJob &job) = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/Rows.h"
+
+#include <QAbstractTableModel>
+
+// A read-only grid model over rows copied out of the database. Each grid column names
+// a database column and its title; dates, times and money show in Brazilian formats.
+class RowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Column
+    {
+        QString name;  // database column
+        QString title; // grid title
+        enum Format { Text, Date, Time, Money } format = Text;
+    };
+
+    explicit RowsModel(QList<Column> columns, QObject *parent = nullptr);
+
+    void setRows(data::Rows rows);
+    const data::Rows &rows() const { return m_rows; }
+    const QList<Column> &gridColumns() const { return m_columns; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<Column> m_columns;
+    QList<int> m_sourceIndex; // grid column -> Rows column, -1 when absent
+    data::Rows m_rows;
+};

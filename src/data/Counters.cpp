@@ -1,0 +1,56 @@
+#include "data/Counters.h"
+
+#include "data/Db.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace data {
+namespace {
+
+constexpr int kAttempts = 50;
+
+// Runs an "update ... returning" until no other transaction stands in the way.
+qint64 raise(Db &db, const QString &sql, const Params &params, const QString &missing)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const Rows rows = db.execReturning(sql, params);
+            if (rows.isEmpty())
+                throw DbError(missing);
+            return rows.value(0, 0).toLongLong();
+        } catch (const DbError &e) {
+            if (!e.isConflict() || attempt >= kAttempts)
+                throw;
+            // Let the other workstation's short transaction finish.
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * attempt));
+        }
+    }
+}
+
+} // namespace
+
+qint64 nextCounter(Db &db, Counter counter)
+{
+    // Column names are fixed here, never taken from outside.
+    QString column;
+    switch (counter) {
+    case Counter::CodLab: column = QStringLiteral("CODLAB"); break;
+    case Counter::Orcam: column = QStringLiteral("ORCAM"); break;
+    case Counter::Empresa: column = QStringLiteral("EMPRESA"); break;
+    }
+    return raise(db,
+                 QStringLiteral("update codigos set %1 = coalesce(%1, 0) + 1 returning %1").arg(column),
+                 {}, QStringLiteral("A tabela de contadores (CODIGOS) está vazia."));
+}
+
+qint64 nextPostNumber(Db &db, const QString &coPosto)
+{
+    return raise(db,
+                 QStringLiteral("update posto set co_pacient = coalesce(co_pacient, 0) + 1 "
+                                "where co_posto = :vposto returning co_pacient"),
+                 {{QStringLiteral("vposto"), coPosto}},
+                 QStringLiteral("Posto de coleta não encontrado: %1").arg(coPosto));
+}
+
+} // namespace data

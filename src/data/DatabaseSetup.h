@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+
+#include <QString>
+
+namespace data {
+
+class Db;
+
+// Values the first start writes into the single-row tables of a new database.
+struct InitialValues
+{
+    QString templateFolder; // LABORATO.RELATORIOS, ends with a separator
+    QString backupFolder;   // LABORATO.BACKUP
+    QString codnet = QStringLiteral("0001");
+};
+
+// Brings a database to a usable state on start: creates the file when a local database
+// does not exist, creates the tables when the database has none, and seeds the
+// single-row tables (LABORATO, CODIGOS, PRIOR and one collection post).
+class DatabaseSetup
+{
+public:
+    // True when the tables were created now (a first start).
+    static bool prepare(Db &db, const InitialValues &initial);
+
+    // The tables of the system, from the script shipped in the program.
+    static QString schemaScript();
+
+    // True while no user exists: the first administrator must be asked for.
+    static bool needsAdministrator(Db &db);
+
+    static void seed(Db &db, const InitialValues &initial);
+};
+
+} // namespace data

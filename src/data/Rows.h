@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace data {
+
+// Rows copied out of the database: column names (upper case, repeated names
+// suffixed _1, _2 ...) and one list of values per row. NULL is an invalid QVariant.
+class Rows
+{
+public:
+    Rows() = default;
+    explicit Rows(QStringList columns) : m_columns(std::move(columns)) {}
+
+    const QStringList &columns() const { return m_columns; }
+    int columnCount() const { return int(m_columns.size()); }
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+    // Index of a column by name, ignoring letter case; -1 when absent.
+    int indexOf(const QString &column) const
+    {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    QVariant value(int row, int column) const { return m_rows.at(row).at(column); }
+    QVariant value(int row, const QString &column) const
+    {
+        const int c = indexOf(column);
+        return c < 0 ? QVariant() : m_rows.at(row).at(c);
+    }
+    QString text(int row, const QString &column) const { return value(row, column).toString(); }
+
+    const QVariantList &row(int row) const { return m_rows.at(row); }
+    void append(QVariantList values) { m_rows.append(std::move(values)); }
+    void reserve(int n) { m_rows.reserve(n); }
+    void setValue(int row, int column, const QVariant &v) { m_rows[row][column] = v; }
+
+private:
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+};
+
+} // namespace data

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/Db.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh database built from the program's own schema, in a temporary folder,
+// on the embedded engine (or on the server named by KESTROVA_TEST_SERVER).
+class TestDatabase
+{
+public:
+    explicit TestDatabase(const QString &name = QStringLiteral("test.fdb"));
+    ~TestDatabase();
+
+    data::Db &db() { return *m_db; }
+    data::ConnectionSettings settings() const { return m_settings; }
+    QString folder() const { return m_dir.path(); }
+    // A second, independent connection to the same database.
+    std::unique_ptr<data::Db> connectAgain() const;
+
+    // Settings for a database on the test server when KESTROVA_TEST_SERVER is set.
+    static bool serverAvailable();
+    static data::ConnectionSettings serverSettings(const QString &path);
+
+private:
+    QTemporaryDir m_dir;
+    data::ConnectionSettings m_settings;
+    std::unique_ptr<data::Db> m_db;
+};
