@@ -165,6 +165,7 @@ enum class Fault {
     ServerDown,
     PlainHttpNotAllowed,
     SelfSignedCertificate,
+    NoAddress,
     NoPublicKey,
 };
 
@@ -249,6 +250,9 @@ private slots:
         QTest::newRow("self-signed server certificate refused")
             << true << Fault::SelfSignedCertificate << failed
             << QStringLiteral("Erro 1 no download\nA conexão segura com o servidor de atualização falhou: ");
+        QTest::newRow("update address not configured")
+            << true << Fault::NoAddress << failed
+            << QStringLiteral("Erro 1 no download\nEndereço de atualização não configurado.");
         QTest::newRow("program without a public key refuses any update")
             << true << Fault::NoPublicKey << failed
             << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
@@ -321,8 +325,10 @@ private slots:
         dialogs.answer(answer);
 
         const QString scheme = fault == Fault::SelfSignedCertificate ? QStringLiteral("https") : QStringLiteral("http");
-        const auto result = service.run(QUrl(QStringLiteral("%1://127.0.0.1:%2/atualizacao").arg(scheme).arg(port)),
-                                        program, dialogs);
+        const QUrl address = fault == Fault::NoAddress
+            ? QUrl()
+            : QUrl(QStringLiteral("%1://127.0.0.1:%2/atualizacao").arg(scheme).arg(port));
+        const auto result = service.run(address, program, dialogs);
 
         QCOMPARE(int(result), outcome);
         QCOMPARE(dialogs.messages.first().text, QStringLiteral("Deseja fazer a atualização do Kestrova?"));
@@ -344,7 +350,7 @@ private slots:
         QCOMPARE(readAll(program), replaced ? m_newProgram : oldProgram);
         QCOMPARE(readAll(previous), replaced ? oldProgram : olderProgram);
         QCOMPARE(QFile::permissions(program), permissions);
-        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey)
+        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey || fault == Fault::NoAddress)
             QCOMPARE(server.requests(), QStringList());
     }
 
