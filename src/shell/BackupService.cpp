@@ -100,11 +100,11 @@ private:
                 return;
             if (*p == isc_info_data_not_ready || *p == isc_info_svc_timeout)
                 continue;
-            if (*p != isc_info_svc_line)
-                throw BackupError(QStringLiteral("Resposta inesperada do servidor (código %1).").arg(*p));
             const unsigned length = unsigned(p[1]) | (unsigned(p[2]) << 8);
+            if (*p != isc_info_svc_line || p + 3 + length > end)
+                throw BackupError(QStringLiteral("Resposta inesperada do servidor (código %1).").arg(*p));
             p += 3;
-            if (length == 0 || p + length > end)
+            if (length == 0)
                 return;
             const QString line = QString::fromLocal8Bit(reinterpret_cast<const char *>(p), int(length));
             lines << line;
