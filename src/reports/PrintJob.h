@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace reports {
 
 // What a printing screen hands to the report engine: the template file, the named
@@ -17,6 +19,13 @@ struct PrintJob
     QVariantMap variables;              // by variable name
     QString title;                      // preview window title
     bool offerEmail = false;            // preview-button rule: the requisition has an address
+
+    // Dataset of result rows whose bands get the result-range picture; empty: none.
+    QString rangePictureDataset;
+    // File name offered by PDF export and e-mail, e.g. "RESULTADOS01-0000001234.pdf".
+    QString pdfFileName;
+    // Called by the e-mail button with the path of the report exported to PDF.
+    std::function<void(const QString &pdfPath)> sendEmail;
 };
 
 } // namespace reports

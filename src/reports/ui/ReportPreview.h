@@ -1,5 +1,9 @@
 #pragma once
 
+#include "reports/engine/Document.h"
+
+#include <optional>
+
 class QWidget;
 class Dialogs;
 
@@ -10,5 +14,8 @@ struct PrintJob;
 // Lays out the job and shows the modal preview; a missing or unreadable template is
 // reported through dialogs.error naming the path.
 void showPreview(QWidget *parent, const PrintJob &job, Dialogs &dialogs);
+
+// The layout pass of a job behind a progress box; errors go to dialogs.error.
+std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs);
 
 } // namespace reports

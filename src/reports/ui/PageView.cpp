@@ -1,0 +1,165 @@
+#include "reports/ui/PageView.h"
+
+#include "reports/engine/PagePainter.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace reports {
+
+namespace {
+constexpr int kGap = 12;
+constexpr double kScreenDpi = 96.0;
+constexpr int kCacheKb = 64 * 1024;
+} // namespace
+
+PageView::PageView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(kCacheKb)
+{
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+void PageView::setDocument(const Document *doc)
+{
+    m_doc = doc;
+    m_cache.clear();
+    m_lastPage = -1;
+    updateScrollBars();
+    viewport()->update();
+    emit currentPageChanged(currentPage());
+}
+
+void PageView::setZoom(double zoom)
+{
+    zoom = qBound(0.1, zoom, 8.0);
+    if (qFuzzyCompare(zoom, m_zoom))
+        return;
+    const int page = currentPage();
+    m_zoom = zoom;
+    m_cache.clear();
+    updateScrollBars();
+    goToPage(page);
+    viewport()->update();
+    emit zoomChanged(m_zoom);
+}
+
+void PageView::fitWidth()
+{
+    if (!m_doc)
+        return;
+    const double pageWidth = m_doc->pageSize.width() / 25.4 * kScreenDpi;
+    setZoom((viewport()->width() - 2 * kGap) / pageWidth);
+}
+
+void PageView::fitPage()
+{
+    if (!m_doc)
+        return;
+    const double w = m_doc->pageSize.width() / 25.4 * kScreenDpi;
+    const double h = m_doc->pageSize.height() / 25.4 * kScreenDpi;
+    setZoom(qMin((viewport()->width() - 2 * kGap) / w, (viewport()->height() - 2 * kGap) / h));
+}
+
+QSize PageView::pagePixels() const
+{
+    if (!m_doc)
+        return {};
+    return QSize(qRound(m_doc->pageSize.width() / 25.4 * kScreenDpi * m_zoom),
+                 qRound(m_doc->pageSize.height() / 25.4 * kScreenDpi * m_zoom));
+}
+
+int PageView::pageTop(int index) const
+{
+    return kGap + index * (pagePixels().height() + kGap);
+}
+
+int PageView::currentPage() const
+{
+    if (!m_doc || m_doc->pages.isEmpty())
+        return -1;
+    const int step = pagePixels().height() + kGap;
+    const int middle = verticalScrollBar()->value() + viewport()->height() / 3;
+    return qBound(0, middle / qMax(1, step), int(m_doc->pages.size()) - 1);
+}
+
+void PageView::goToPage(int index)
+{
+    if (!m_doc || index < 0 || index >= m_doc->pages.size())
+        return;
+    verticalScrollBar()->setValue(pageTop(index) - kGap);
+}
+
+void PageView::updateScrollBars()
+{
+    const QSize page = pagePixels();
+    const int pages = m_doc ? int(m_doc->pages.size()) : 0;
+    const int total = pages * (page.height() + kGap) + kGap;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, qMax(0, total - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, qMax(0, page.width() + 2 * kGap - viewport()->width()));
+}
+
+void PageView::paintEvent(QPaintEvent *)
+{
+    if (!m_doc)
+        return;
+    QPainter p(viewport());
+    const QSize size = pagePixels();
+    const qreal ratio = devicePixelRatioF();
+    const int x = qMax(kGap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const int scroll = verticalScrollBar()->value();
+    const int step = size.height() + kGap;
+    const int first = qMax(0, (scroll - kGap) / qMax(1, step));
+    for (int i = first; i < m_doc->pages.size(); ++i) {
+        const int y = pageTop(i) - scroll;
+        if (y > viewport()->height())
+            break;
+        QImage *image = m_cache.object(i);
+        if (!image) {
+            image = new QImage(size * ratio, QImage::Format_RGB32);
+            image->setDevicePixelRatio(ratio);
+            image->fill(Qt::white);
+            QPainter ip(image);
+            PagePainter::paint(ip, m_doc->pages.at(i), m_doc->pageSize, QRectF(QPointF(0, 0), QSizeF(size)));
+            ip.end();
+            m_cache.insert(i, image, int(image->sizeInBytes() / 1024) + 1);
+            image = m_cache.object(i);
+            if (!image)
+                continue;
+        }
+        p.fillRect(QRect(x + 3, y + 3, size.width(), size.height()), QColor(0, 0, 0, 80));
+        p.drawImage(QPoint(x, y), *image);
+    }
+}
+
+void PageView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PageView::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        setZoom(m_zoom * (event->angleDelta().y() > 0 ? 1.25 : 0.8));
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void PageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    const int page = currentPage();
+    if (page != m_lastPage) {
+        m_lastPage = page;
+        emit currentPageChanged(page);
+    }
+}
+
+} // namespace reports
