@@ -1,0 +1,87 @@
+#include "SingleInstance.h"
+#include "SplashScreen.h"
+
+#include "common/Paths.h"
+#include "common/ui/MessageBoxDialogs.h"
+#include "data/DatabaseSetup.h"
+#include "data/Db.h"
+#include "shell/AppSettings.h"
+#include "shell/Session.h"
+#include "shell/UserStore.h"
+#include "shell/ui/FrmPrimeiroAcesso.h"
+#include "shell/ui/FrmPrinc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own dialogs (file pickers, print dialog) in Portuguese.
+void installTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+// A new database gets its tables, its single rows and its first administrator.
+void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs)
+{
+    const QString root = settings.rootFolder();
+    data::InitialValues initial;
+    initial.templateFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("relatorios")));
+    initial.backupFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("backup")));
+    QDir().mkpath(initial.templateFolder);
+    QDir().mkpath(initial.backupFolder);
+    data::DatabaseSetup::prepare(db, initial);
+    if (data::DatabaseSetup::needsAdministrator(db)) {
+        shell::UserStore store(db);
+        const QString codnet = db.scalar(QStringLiteral("select codnet from laborato")).toString();
+        shell::FrmPrimeiroAcesso first(store, codnet, dialogs);
+        first.exec();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrova17"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrova"));
+    MessageBoxDialogs dialogs;
+
+    SingleInstance instance(QStringLiteral("KESTROVA17"));
+    if (!instance.isFirst()) {
+        dialogs.inform(QStringLiteral("Você já tem uma cópia do kestrova17 em execução!"));
+        return 0;
+    }
+    QApplication::setApplicationDisplayName(QStringLiteral("KESTROVA17"));
+    installTranslations(app);
+
+    const shell::AppSettings settings;
+    SplashScreen splash;
+    splash.show();
+    app.processEvents();
+
+    data::Db db(settings.connection());
+    try {
+        prepareDatabase(db, settings, dialogs);
+    } catch (const data::DbError &e) {
+        // The login shows the same error and lets the user leave with "Sair".
+        splash.close();
+        dialogs.error(e.text());
+    }
+
+    shell::Session session(db, dialogs);
+    shell::FrmPrinc main(session);
+    QObject::connect(&main, &shell::FrmPrinc::loginShown, &splash, &QWidget::close);
+    main.showMaximized();
+    const int rc = app.exec();
+    db.close();
+    return rc;
+}

@@ -1,0 +1,37 @@
+#include "shell/ActivityLog.h"
+
+#include "data/Db.h"
+
+namespace shell {
+namespace {
+
+const QString kInsert = QStringLiteral(
+    "insert into logs (data, hora, usuario, atividade, paciente, codint, codnet) "
+    "values (:data, :hora, :usuario, :atividade, :paciente, :codint, :codnet)");
+
+QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+data::Params paramsOf(const LogEntry &e)
+{
+    return {{QStringLiteral("data"), e.data},
+            {QStringLiteral("hora"), e.hora},
+            {QStringLiteral("usuario"), textOrNull(e.usuario)},
+            {QStringLiteral("atividade"), e.atividade.left(ActivityLog::kMaxActivity)},
+            {QStringLiteral("paciente"), textOrNull(e.paciente)},
+            {QStringLiteral("codint"), textOrNull(e.codint)},
+            {QStringLiteral("codnet"), textOrNull(e.codnet)}};
+}
+
+} // namespace
+
+void ActivityLog::append(const LogEntry &entry)
+{
+    m_db.exec(kInsert, paramsOf(entry));
+}
+
+void ActivityLog::append(data::Transaction &tx, const LogEntry &entry)
+{
+    tx.exec(kInsert, paramsOf(entry));
+}
+
+} // namespace shell

@@ -1,0 +1,70 @@
+#include "shell/AppSettings.h"
+
+#include "common/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace shell {
+namespace {
+
+const QString kFileName = QStringLiteral("kestrova.ini");
+
+QString key(const char *name) { return QStringLiteral("config/") + QLatin1String(name); }
+
+} // namespace
+
+QString AppSettings::defaultFilePath()
+{
+    const QString env = qEnvironmentVariable("KESTROVA_INI");
+    if (!env.isEmpty())
+        return env;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QFileInfo beside(QDir(programDir).filePath(kFileName));
+    if (beside.exists() ? beside.isWritable() : QFileInfo(programDir).isWritable())
+        return beside.filePath();
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(configDir);
+    return QDir(configDir).filePath(kFileName);
+}
+
+AppSettings::AppSettings(QString filePath) : m_filePath(std::move(filePath)) {}
+
+QString AppSettings::defaultPassword()
+{
+    return QStringLiteral("masterkey");
+}
+
+QString AppSettings::rootFolder() const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    return ini.value(key("pasta_raiz"), common::defaultRootFolder()).toString();
+}
+
+data::ConnectionSettings AppSettings::connection() const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    data::ConnectionSettings s;
+    s.host = ini.value(key("computador")).toString().trimmed();
+    s.database = ini.value(key("banco"), common::defaultDatabasePath(rootFolder())).toString().trimmed();
+    s.port = ini.value(key("porta"), 3050).toInt();
+    s.user = ini.value(key("usuario"), QStringLiteral("SYSDBA")).toString();
+    s.password = ini.value(key("senha"), defaultPassword()).toString();
+    return s;
+}
+
+void AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco) const
+{
+    const data::ConnectionSettings current = connection();
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    ini.setValue(key("computador"), computador.trimmed());
+    ini.setValue(key("banco"), banco.trimmed());
+    ini.setValue(key("usuario"), QStringLiteral("sysdba"));
+    ini.setValue(key("senha"), current.password);
+    ini.sync();
+}
+
+} // namespace shell

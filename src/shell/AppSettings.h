@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+
+#include <QString>
+
+namespace shell {
+
+// The settings file kestrova.ini (section "config"): where the database is, the
+// database administrator's password and the root folder of the installation.
+class AppSettings
+{
+public:
+    // The file next to the program, or in the user's configuration folder when
+    // the program's folder cannot be written.
+    static QString defaultFilePath();
+
+    explicit AppSettings(QString filePath = defaultFilePath());
+
+    const QString &filePath() const { return m_filePath; }
+
+    // Database connection; a missing file or key leaves the built-in value.
+    data::ConnectionSettings connection() const;
+    QString rootFolder() const;
+
+    // What the "Banco de dados" screen saves: server and database path, with the
+    // user and password the program connects with.
+    void saveDatabaseLocation(const QString &computador, const QString &banco) const;
+
+    // The Firebird administrator password: a setting ("senha"), whose default is the
+    // server's usual default.
+    static QString defaultPassword();
+
+private:
+    QString m_filePath;
+};
+
+} // namespace shell

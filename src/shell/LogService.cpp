@@ -1,0 +1,68 @@
+#include "shell/LogService.h"
+
+#include "common/Dialogs.h"
+#include "data/Db.h"
+
+namespace shell {
+namespace {
+
+data::Params period(const QDate &from, const QDate &to)
+{
+    return {{QStringLiteral("idata"), from}, {QStringLiteral("fdata"), to}};
+}
+
+} // namespace
+
+const QStringList &LogService::columns()
+{
+    static const QStringList list{QStringLiteral("DATA"),     QStringLiteral("HORA"),    QStringLiteral("USUARIO"),
+                                  QStringLiteral("ATIVIDADE"), QStringLiteral("PACIENTE"), QStringLiteral("CODINT"),
+                                  QStringLiteral("CODNET")};
+    return list;
+}
+
+bool LogService::checkPeriod(const QDate &from, const QDate &to, Dialogs &dialogs)
+{
+    if (!from.isValid() || !to.isValid()) {
+        dialogs.warn(QStringLiteral("Data Inválida. Digite uma data válida!"));
+        return false;
+    }
+    return true;
+}
+
+data::Rows LogService::list(const QDate &from, const QDate &to, const QString &orderColumn, bool descending)
+{
+    QString order = QStringLiteral("data desc, hora desc");
+    // Only a column of the grid's own list may reach the SQL text.
+    if (columns().contains(orderColumn.toUpper()))
+        order = orderColumn.toLower() + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+    return m_db.query(QStringLiteral("Select * from logs where data >= :idata and data <= :fdata order by ") + order,
+                      period(from, to));
+}
+
+reports::PrintJob LogService::printJob(const QDate &from, const QDate &to, const QString &templatePath)
+{
+    reports::PrintJob job;
+    job.templatePath = templatePath;
+    job.title = QStringLiteral("Logs");
+    job.datasets.insert(QStringLiteral("Logs"),
+                        m_db.query(QStringLiteral("Select * from logs where data >= :idata and data<= :fdata "
+                                                  "order by data, hora"),
+                                   period(from, to)));
+    job.variables.insert(QStringLiteral("DataInicial"), from);
+    job.variables.insert(QStringLiteral("DataFinal"), to);
+    return job;
+}
+
+int LogService::deletePeriod(const QDate &from, const QDate &to)
+{
+    const data::Rows rows = m_db.query(QStringLiteral("Select id from logs where data >= :idata and data <= :fdata"),
+                                       period(from, to));
+    int deleted = 0;
+    for (int i = 0; i < rows.size(); ++i)
+        deleted += m_db.exec(QStringLiteral("delete from logs where id = :vid"),
+                             {{QStringLiteral("vid"), rows.value(i, 0)}});
+    return deleted;
+}
+
+} // namespace shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/Rows.h"
+#include "reports/PrintJob.h"
+
+#include <QDate>
+#include <QStringList>
+
+class Dialogs;
+namespace data { class Db; }
+
+namespace shell {
+
+// Listing, printing and purging the activity log of a period (both days included).
+class LogService
+{
+public:
+    explicit LogService(data::Db &db) : m_db(db) {}
+
+    // Columns of the grid, in order; a title click may sort by any of them.
+    static const QStringList &columns();
+
+    // False, after telling the user, when a date of the period is missing or invalid.
+    static bool checkPeriod(const QDate &from, const QDate &to, Dialogs &dialogs);
+
+    // Newest first, or by the clicked column when one is given.
+    data::Rows list(const QDate &from, const QDate &to, const QString &orderColumn = {}, bool descending = false);
+    // The dataset "Logs" for "frLogs.fr3", oldest first.
+    reports::PrintJob printJob(const QDate &from, const QDate &to, const QString &templatePath);
+    // Deletes the period's rows one by one; returns how many went.
+    int deletePeriod(const QDate &from, const QDate &to);
+
+private:
+    data::Db &m_db;
+};
+
+} // namespace shell

@@ -1,0 +1,99 @@
+#include "shell/ui/FrmLogin.h"
+
+#include "ui_FrmLogin.h"
+
+#include "common/Dialogs.h"
+#include "common/ui/UpperCase.h"
+#include "data/DbError.h"
+
+#include <QCloseEvent>
+
+namespace shell {
+
+FrmLogin::FrmLogin(data::Db &db, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::FrmLogin>()),
+      m_dialogs(dialogs), m_service(db, dialogs)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FrmLogin"));
+    setStyleSheet(QStringLiteral("QDialog#FrmLogin { border: 2px solid #1c4e80; background: #f4f7fb; }"));
+    forceUpperCase(ui->edSenha);
+    connect(ui->btnOk, &QPushButton::clicked, this, &FrmLogin::tryLogin);
+    connect(ui->btnSair, &QPushButton::clicked, this, &FrmLogin::leave);
+    connect(ui->btnSuporte, &QPushButton::clicked, this, [this] {
+        m_dialogs.inform(QStringLiteral("Suporte Kestrova\n\n"
+                                        "Atendimento de segunda a sexta-feira, das 8h às 18h,\n"
+                                        "e aos sábados, das 8h às 12h.\n\n"
+                                        "Procure o responsável pela informática do laboratório\n"
+                                        "para falar com a equipe de suporte."));
+    });
+}
+
+FrmLogin::~FrmLogin() = default;
+
+void FrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    loadUsers();
+    ui->edSenha->clear();
+    ui->cbUsuario->setFocus();
+    emit activated();
+}
+
+void FrmLogin::loadUsers()
+{
+    ui->cbUsuario->clear();
+    try {
+        ui->cbUsuario->addItems(m_service.users());
+    } catch (const data::DbError &e) {
+        m_dialogs.error(e.text());
+    }
+}
+
+void FrmLogin::tryLogin()
+{
+    LoginService::Outcome outcome;
+    try {
+        outcome = m_service.tryLogin(ui->cbUsuario->currentText(), ui->edSenha->text());
+    } catch (const data::DbError &e) {
+        m_dialogs.error(e.text());
+        return;
+    }
+    switch (outcome) {
+    case LoginService::Outcome::LoggedIn:
+        m_mayClose = true;
+        accept();
+        break;
+    case LoginService::Outcome::TryAgain:
+        ui->edSenha->clear();
+        ui->edSenha->setFocus();
+        break;
+    case LoginService::Outcome::Refused:
+        m_mayClose = true;
+        QDialog::reject();
+        break;
+    }
+}
+
+void FrmLogin::leave()
+{
+    m_mayClose = true;
+    QDialog::reject();
+}
+
+void FrmLogin::reject()
+{
+    // Escape and the window's close command do not leave the login.
+    if (m_mayClose)
+        QDialog::reject();
+}
+
+void FrmLogin::closeEvent(QCloseEvent *event)
+{
+    if (m_mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace shell
