@@ -12,11 +12,28 @@ TestDatabase::TestDatabase(const QString &name)
                                             | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     m_settings.database = QDir(m_dir.path()).filePath(name);
     m_settings.user = QStringLiteral("SYSDBA");
+    // Building the schema takes seconds; a test binary builds it once and copies the file.
+    static QTemporaryDir pristineDir;
+    const QString pristine = QDir(pristineDir.path()).filePath(QStringLiteral("pristine.fdb"));
+    if (!QFile::exists(pristine)) {
+        data::ConnectionSettings s = m_settings;
+        s.database = pristine;
+        data::Db db(s);
+        data::InitialValues initial;
+        initial.templateFolder = QStringLiteral("relatorios/");
+        initial.backupFolder = QStringLiteral("backup/");
+        data::DatabaseSetup::prepare(db, initial);
+        db.close();
+    }
+    if (!QFile::copy(pristine, m_settings.database))
+        qFatal("could not copy the test database to %s", qPrintable(m_settings.database));
+    QFile::setPermissions(m_settings.database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                                   | QFile::WriteOther);
     m_db = std::make_unique<data::Db>(m_settings);
-    data::InitialValues initial;
-    initial.templateFolder = m_dir.path() + QStringLiteral("/relatorios/");
-    initial.backupFolder = m_dir.path() + QStringLiteral("/backup/");
-    data::DatabaseSetup::prepare(*m_db, initial);
+    // Paths the tests expect under their own folder.
+    m_db->exec(QStringLiteral("update laborato set relatorios = :r, backup = :b"),
+               {{QStringLiteral("r"), m_dir.path() + QStringLiteral("/relatorios/")},
+                {QStringLiteral("b"), m_dir.path() + QStringLiteral("/backup/")}});
 }
 
 TestDatabase::~TestDatabase()
