@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
+#include "shell/ui/FrmSuporte.h"
 
 #include <QCloseEvent>
 
@@ -21,11 +22,8 @@ FrmLogin::FrmLogin(data::Db &db, Dialogs &dialogs, QWidget *parent)
     connect(ui->btnOk, &QPushButton::clicked, this, &FrmLogin::tryLogin);
     connect(ui->btnSair, &QPushButton::clicked, this, &FrmLogin::leave);
     connect(ui->btnSuporte, &QPushButton::clicked, this, [this] {
-        m_dialogs.inform(QStringLiteral("Suporte Kestrova\n\n"
-                                        "Atendimento de segunda a sexta-feira, das 8h às 18h,\n"
-                                        "e aos sábados, das 8h às 12h.\n\n"
-                                        "Procure o responsável pela informática do laboratório\n"
-                                        "para falar com a equipe de suporte."));
+        FrmSuporte support(this);
+        support.exec();
     });
 }
 
