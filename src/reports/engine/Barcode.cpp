@@ -1,7 +1,6 @@
 #include "reports/engine/Barcode.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <zint.h>
 
@@ -51,14 +50,14 @@ void Barcode::paint(QPainter &painter, const BarcodeShape &shape, const QRectF &
         origin += QPointF((target.width() - s * shape.size.width()) / 2, (target.height() - s * shape.size.height()) / 2);
         sx = sy = s;
     }
+    QList<QRectF> bars;
+    bars.reserve(shape.bars.size());
+    for (const QRectF &r : shape.bars)
+        bars.append(QRectF(origin.x() + r.x() * sx, origin.y() + r.y() * sy, r.width() * sx, r.height() * sy));
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const QRectF &r : shape.bars)
-        path.addRect(QRectF(origin.x() + r.x() * sx, origin.y() + r.y() * sy, r.width() * sx, r.height() * sy));
-    painter.drawPath(path);
+    painter.drawRects(bars.constData(), int(bars.size()));
     painter.restore();
 }
 

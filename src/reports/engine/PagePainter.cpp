@@ -64,7 +64,6 @@ void paintText(QPainter &p, const PageItem &item, const QRectF &r)
         return;
     p.setFont(s.font);
     p.setPen(s.color);
-    const QFontMetricsF fm(s.font);
     const double lh = s.lineHeight * kDotsPerMm;
     const double pad = kTextPadding * kDotsPerMm;
     const double total = item.lines.size() * lh;
@@ -78,7 +77,7 @@ void paintText(QPainter &p, const PageItem &item, const QRectF &r)
         const QString &line = item.lines.at(i);
         double x = r.left() + pad;
         if (s.align & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double w = fm.horizontalAdvance(line);
+            const double w = QFontMetricsF(s.font).horizontalAdvance(line);
             x = (s.align & Qt::AlignRight) ? r.right() - pad - w : r.left() + (r.width() - w) / 2;
         }
         p.drawText(QPointF(x, top + i * lh + ascent), line);

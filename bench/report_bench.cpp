@@ -1,0 +1,172 @@
+// Renders a 1,000-page result report to PDF through the report engine and through bare
+// QPainter calls painting the same items, and prints pages per second, peak memory and the
+// preview's memory while it pages through the whole report. Last line: "ratio R", the
+// engine's pages per second over the baseline's.
+
+#include "ProcessMemory.h"
+
+#include "reports/PrintJob.h"
+#include "reports/engine/Barcode.h"
+#include "reports/engine/Layout.h"
+#include "reports/engine/PdfExport.h"
+#include "reports/engine/TemplateFile.h"
+#include "reports/ui/PageView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace reports;
+
+namespace {
+
+constexpr int kPages = 1000;
+constexpr int kLinesPerPage = 45;
+
+const char kTemplate[] = R"(<kestrova-report version="1" title="Laudos">
+<page width="210" height="297" left="10" right="10" top="17" bottom="10"/>
+<band type="page-header" height="25">
+  <text x="0" y="0" width="140" height="7" size="13" bold="true">Laboratório de Análises Clínicas</text>
+  <text x="0" y="8" width="140" height="5" size="9">Nome: Sr(a). [r.NOME]</text>
+  <code128 x="145" y="0" width="45" height="12">[r.PACIENTE]</code128>
+</band>
+<band type="master-data" height="5" dataset="r">
+  <text x="0" y="0" width="62" height="5" size="9" wrap="false">[r.TEXTO]</text>
+  <text x="62" y="0" width="26" height="5" size="9" bold="true" align="right top" wrap="false" highlight-when="ToNumber(r.RESULTADO) &lt; r.LIM or ToNumber(r.RESULTADO) &gt; r.LSM">[r.RESULTADO]</text>
+  <text x="89" y="0" width="16" height="5" size="8" wrap="false">[r.UNIDADE]</text>
+  <text x="105" y="0" width="85" height="5" size="8" wrap="false">[r.NORMAL]</text>
+</band>
+<band type="page-footer" height="20">
+  <text x="0" y="1" width="80" height="5" size="7">Impresso em: 13/12/2026 10:00</text>
+  <qrcode x="172" y="1" width="18" height="18">https://www.kestrova.com.br/kestrovanovo/resultados/certificadopdf.php?certificado=[r.CODIGO_INT][Page#]</qrcode>
+  <text x="130" y="15" width="37" height="4" size="7" align="right top">Página [Page#] de [TotalPages#]</text>
+</band>
+</kestrova-report>)";
+
+data::Rows makeRows()
+{
+    data::Rows rows(QStringList{QStringLiteral("CODIGO_INT"), QStringLiteral("PACIENTE"), QStringLiteral("NOME"),
+                                QStringLiteral("TEXTO"), QStringLiteral("RESULTADO"), QStringLiteral("LIM"),
+                                QStringLiteral("LSM"), QStringLiteral("UNIDADE"), QStringLiteral("NORMAL")});
+    rows.reserve(kPages * kLinesPerPage);
+    for (int i = 0; i < kPages * kLinesPerPage; ++i) {
+        const int page = i / kLinesPerPage;
+        rows.append({QStringLiteral("01-%1").arg(page, 10, 10, QLatin1Char('0')), QStringLiteral("1000%1").arg(page, 6, 10, QLatin1Char('0')),
+                     QStringLiteral("PACIENTE DE TESTE NÚMERO %1").arg(page), QStringLiteral("Hemácias linha %1").arg(i % kLinesPerPage),
+                     QString::number(i % 50) + QStringLiteral(",5"), 10.0, 40.0, QStringLiteral("mg/dL"),
+                     QStringLiteral("10,0 a 40,0 mg/dL")});
+    }
+    return rows;
+}
+
+QFont font(double pt, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(qRound(pt * kLayoutDpi / 72.0));
+    f.setBold(bold);
+    return f;
+}
+
+void paintBars(QPainter &p, Barcode::Type type, const QString &data, const QRectF &mm)
+{
+    const BarcodeShape s = Barcode::encode(type, data);
+    const QRectF r(mm.x() * kDotsPerMm, mm.y() * kDotsPerMm, mm.width() * kDotsPerMm, mm.height() * kDotsPerMm);
+    const double sx = r.width() / s.size.width();
+    const double sy = type == Barcode::Type::QrCode ? sx : r.height() / s.size.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (const QRectF &b : s.bars)
+        p.drawRect(QRectF(r.x() + b.x() * sx, r.y() + b.y() * sy, b.width() * sx, b.height() * sy));
+}
+
+// The same items as the template, painted straight onto a PDF writer.
+void baseline(const data::Rows &rows, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(int(kLayoutDpi));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    const QFont title = font(13, true), normal = font(9), bold = font(9, true), small = font(8), tiny = font(7);
+    const auto text = [&p](const QFont &f, double xMm, double yMm, const QString &s) {
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF((xMm + 0.5) * kDotsPerMm, (yMm + 0.3) * kDotsPerMm + QFontMetricsF(f).ascent()), s);
+    };
+    for (int page = 0; page < kPages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        const int first = page * kLinesPerPage;
+        text(title, 10, 17, QStringLiteral("Laboratório de Análises Clínicas"));
+        text(normal, 10, 25, QStringLiteral("Nome: Sr(a). ") + rows.text(first, QStringLiteral("NOME")));
+        paintBars(p, Barcode::Type::Code128, rows.text(first, QStringLiteral("PACIENTE")), QRectF(155, 17, 45, 12));
+        for (int l = 0; l < kLinesPerPage; ++l) {
+            const int r = first + l;
+            const double y = 42 + l * 5;
+            text(normal, 10, y, rows.text(r, QStringLiteral("TEXTO")));
+            text(bold, 72, y, rows.text(r, QStringLiteral("RESULTADO")));
+            text(small, 99, y, rows.text(r, QStringLiteral("UNIDADE")));
+            text(small, 115, y, rows.text(r, QStringLiteral("NORMAL")));
+        }
+        text(tiny, 10, 268, QStringLiteral("Impresso em: 13/12/2026 10:00"));
+        paintBars(p, Barcode::Type::QrCode,
+                  QStringLiteral("https://www.kestrova.com.br/kestrovanovo/resultados/certificadopdf.php?certificado=")
+                      + rows.text(first, QStringLiteral("CODIGO_INT")) + QString::number(page + 1),
+                  QRectF(182, 268, 18, 18));
+        text(tiny, 140, 282, QStringLiteral("Página %1 de %2").arg(page + 1).arg(kPages));
+    }
+}
+
+double mb(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const data::Rows rows = makeRows();
+    std::printf("report: %d pages, %d result lines a page, a Code 128 and a QR code each\n", kPages, kLinesPerPage);
+
+    QElapsedTimer timer;
+    timer.start();
+    baseline(rows, dir.filePath(QStringLiteral("baseline.pdf")));
+    const double baseSeconds = timer.elapsed() / 1000.0;
+    const long basePeak = bench::peakMemoryKb();
+    std::printf("baseline (bare QPainter): %.2f s, %.1f pages/s, peak memory %.1f MB\n", baseSeconds, kPages / baseSeconds, mb(basePeak));
+
+    Report report;
+    report.tmpl = TemplateFile::fromXml(QByteArray(kTemplate), QStringLiteral("bench"));
+    report.datasets.insert(QStringLiteral("r"), rows);
+    timer.restart();
+    const Document doc = Layout::run(report);
+    const double layoutSeconds = timer.elapsed() / 1000.0;
+    PdfExport::write(doc, dir.filePath(QStringLiteral("engine.pdf")));
+    const double engineSeconds = timer.elapsed() / 1000.0;
+    std::printf("engine: layout %.2f s, layout + PDF %.2f s, %.1f pages/s, %lld pages, peak memory %.1f MB\n", layoutSeconds,
+                engineSeconds, kPages / engineSeconds, static_cast<long long>(doc.pages.size()), mb(bench::peakMemoryKb()));
+
+    PageView view;
+    view.resize(900, 1000);
+    view.setDocument(&doc);
+    view.show();
+    QApplication::processEvents();
+    long afterTenth = 0;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        view.goToPage(i);
+        view.viewport()->repaint();
+        if (i == doc.pages.size() / 10)
+            afterTenth = bench::currentMemoryKb();
+    }
+    std::printf("preview: memory %.1f MB after %lld pages, %.1f MB after %lld pages, %d pages cached\n", mb(afterTenth),
+                static_cast<long long>(doc.pages.size() / 10), mb(bench::currentMemoryKb()),
+                static_cast<long long>(doc.pages.size()), view.cachedPages());
+
+    std::printf("ratio %.2f\n", (kPages / engineSeconds) / (kPages / baseSeconds));
+    return 0;
+}
