@@ -10,6 +10,8 @@
 #include "shell/UserStore.h"
 #include "shell/ui/FrmPrimeiroAcesso.h"
 #include "shell/ui/FrmPrinc.h"
+#include "shell/ui/ScreenRegistry.h"
+#include "shell/ui/ShellScreens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,9 +79,13 @@ int main(int argc, char *argv[])
         dialogs.error(e.text());
     }
 
+    shell::ScreenRegistry screens;
+    shell::registerShellScreens(screens, settings);
+
     shell::Session session(db, dialogs);
-    shell::FrmPrinc main(session);
+    shell::FrmPrinc main(session, screens, settings);
     QObject::connect(&main, &shell::FrmPrinc::loginShown, &splash, &QWidget::close);
+    QObject::connect(&main, &shell::FrmPrinc::programEndRequested, &app, [] { QCoreApplication::exit(0); });
     main.showMaximized();
     const int rc = app.exec();
     db.close();

@@ -1,10 +1,12 @@
 #include "shell/AppSettings.h"
 
 #include "common/Paths.h"
+#include "shell/UpdateVerifier.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -54,6 +56,24 @@ data::ConnectionSettings AppSettings::connection() const
     s.user = ini.value(key("usuario"), QStringLiteral("SYSDBA")).toString();
     s.password = ini.value(key("senha"), defaultPassword()).toString();
     return s;
+}
+
+QUrl AppSettings::updateBaseUrl() const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    return QUrl(ini.value(key("endereco_atualizacao")).toString().trimmed());
+}
+
+QByteArray AppSettings::updatePublicKey() const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    const QString hex = ini.value(key("chave_atualizacao")).toString().trimmed();
+    if (hex.isEmpty())
+        return UpdateVerifier::builtInPublicKey();
+    static const QRegularExpression keyPattern(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (!keyPattern.match(hex).hasMatch())
+        return {};
+    return QByteArray::fromHex(hex.toLatin1());
 }
 
 void AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco) const

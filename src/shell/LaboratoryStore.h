@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/Rows.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+namespace data { class Db; }
+
+namespace shell {
+
+// The laboratory's configuration row (LABORATO) as the configuration screen edits it.
+// Saving changes the table only: the running program keeps the record it read at start.
+class LaboratoryStore
+{
+public:
+    explicit LaboratoryStore(data::Db &db) : m_db(db) {}
+
+    // The columns the configuration screen edits; save() writes these and no other.
+    static const QStringList &editableColumns();
+    // The four standard template folders under the root folder, each ending with a separator.
+    static QStringList standardTemplateFolders(const QString &rootFolder);
+    // Whether typed paths are kept in upper case: only where file names ignore case.
+    static bool pathsInUpperCase();
+
+    // "Select * from laborato": the row, or a row of empty values when the table is empty.
+    QVariantMap load();
+    // "Gravar": an unused logo or signature loses its path; a missing row is created.
+    void save(QVariantMap values);
+    // "Logomarca": the chosen picture file becomes LOGOMARCA at once.
+    void setLogo(const QString &path);
+    // The backup file LABORATO.BACKUP names, read afresh; a folder gets the working
+    // database's backup file name inside it.
+    QString backupFile();
+
+private:
+    data::Db &m_db;
+};
+
+} // namespace shell

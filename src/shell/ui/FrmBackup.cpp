@@ -1,0 +1,63 @@
+#include "shell/ui/FrmBackup.h"
+
+#include "ui_FrmBackup.h"
+
+#include "common/Dialogs.h"
+#include "data/DbError.h"
+#include "shell/AppSettings.h"
+#include "shell/BackupService.h"
+#include "shell/LaboratoryStore.h"
+#include "shell/Session.h"
+
+#include <QCoreApplication>
+
+namespace shell {
+
+FrmBackup::FrmBackup(Session &session, const AppSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmBackup>()), m_session(session), m_settings(settings)
+{
+    ui->setupUi(this);
+    ui->edLocalBanco->setText(BackupRequest::defaultDatabasePath(settings.rootFolder()));
+    ui->pbProgresso->hide();
+    connect(ui->btnBackup, &QPushButton::clicked, this, &FrmBackup::backup);
+    connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+FrmBackup::~FrmBackup() = default;
+
+// The configured backup file is read again each time, so a path just changed shows at once.
+void FrmBackup::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    try {
+        ui->edLocalBackup->setText(LaboratoryStore(m_session.db()).backupFile());
+    } catch (const data::DbError &e) {
+        m_session.dialogs().error(e.text());
+    }
+}
+
+void FrmBackup::backup()
+{
+    const data::ConnectionSettings connection = m_settings.connection();
+    FirebirdServer server;
+    server.host = connection.host;
+    server.port = connection.port;
+    server.user = connection.user;
+    server.password = connection.password;
+    const BackupRequest request{ui->edLocalBanco->text(), ui->edLocalBackup->text()};
+
+    ui->btnBackup->setEnabled(false);
+    ui->btnSair->setEnabled(false);
+    ui->pbProgresso->show();
+    ui->lblProgresso->setText(QStringLiteral("Aguarde: o servidor está fazendo o backup..."));
+    BackupService(server).run(request, m_session.dialogs(), [this](const QString &line) {
+        ui->lblProgresso->setText(line);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    ui->pbProgresso->hide();
+    ui->lblProgresso->clear();
+    ui->btnBackup->setEnabled(true);
+    ui->btnSair->setEnabled(true);
+}
+
+} // namespace shell

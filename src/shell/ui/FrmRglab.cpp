@@ -1,0 +1,50 @@
+#include "shell/ui/FrmRglab.h"
+
+#include "ui_FrmRglab.h"
+
+#include "common/Dialogs.h"
+#include "data/DbError.h"
+#include "shell/RglabStore.h"
+#include "shell/Session.h"
+
+#include <QRegularExpressionValidator>
+
+namespace shell {
+
+FrmRglab::FrmRglab(Session &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmRglab>()), m_session(session)
+{
+    ui->setupUi(this);
+    ui->edRglab->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), this));
+    connect(ui->btnGravar, &QPushButton::clicked, this, &FrmRglab::save);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &FrmRglab::reload);
+    connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    reload();
+}
+
+FrmRglab::~FrmRglab() = default;
+
+void FrmRglab::reload()
+{
+    try {
+        ui->edRglab->setText(RglabStore(m_session.db()).load());
+    } catch (const data::DbError &e) {
+        m_session.dialogs().error(e.text());
+    }
+}
+
+void FrmRglab::save()
+{
+    const QString text = ui->edRglab->text().trimmed();
+    if (text.isEmpty()) {
+        m_session.dialogs().warn(QStringLiteral("Não posso gravar um registro incompleto!"));
+        return;
+    }
+    try {
+        RglabStore(m_session.db()).save(text.toLongLong(), m_session.lab(QStringLiteral("CODNET")));
+    } catch (const data::DbError &e) {
+        m_session.dialogs().error(e.text());
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui { class FrmRglab; }
+
+namespace shell {
+
+class Session;
+
+// "R G L A B": the laboratory-wide patient counter.
+class FrmRglab : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmRglab(Session &session, QWidget *parent = nullptr);
+    ~FrmRglab() override;
+
+private:
+    void reload();
+    void save();
+
+    std::unique_ptr<Ui::FrmRglab> ui;
+    Session &m_session;
+};
+
+} // namespace shell

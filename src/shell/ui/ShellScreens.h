@@ -1,0 +1,12 @@
+#pragma once
+
+namespace shell {
+
+class AppSettings;
+class ScreenRegistry;
+
+// Adds the shell's own screens to the registry: "FrmSenhas", "FrmLogs",
+// "frmCaminhoBanco", "Frmconfig" and "FrmBackup". settings must outlive the registry.
+void registerShellScreens(ScreenRegistry &registry, const AppSettings &settings);
+
+} // namespace shell

@@ -1,0 +1,89 @@
+// Saves pictures of the main screen and its panels, for looking at the layout:
+//   shot_screens <folder>
+// Writes frmprinc-<w>x<h>.png, menu-<w>x<h>.png, frmfim.png, frmconfig-<tab>.png and
+// frmposto.png, built against a fresh test database.
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+
+#include "shell/AppSettings.h"
+#include "shell/Session.h"
+#include "shell/UserStore.h"
+#include "shell/ui/FrmFim.h"
+#include "shell/ui/FrmPosto.h"
+#include "shell/ui/FrmPrinc.h"
+#include "shell/ui/Frmconfig.h"
+#include "shell/ui/ScreenRegistry.h"
+#include "shell/ui/ShellScreens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+void save(QWidget &widget, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!widget.grab().save(path))
+        qFatal("could not write %s", qPrintable(path));
+    qInfo("%s", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+
+    TestDatabase fixture;
+    data::Db &db = fixture.db();
+    shell::UserStore(db).createAdministrator(QStringLiteral("ADMIN"), QStringLiteral("ADMINISTRADOR"),
+                                             QStringLiteral("SENHA"), QStringLiteral("0001"));
+    db.exec(QStringLiteral("update laborato set licenca = 'LABORATÓRIO DE ANÁLISES CLÍNICAS SÃO LUCAS LTDA', "
+                           "cnpj = '12.345.678/0001-90'"));
+
+    QTemporaryDir root;
+    QSettings(root.filePath(QStringLiteral("kestrova.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("config/pasta_raiz"), root.path());
+    const shell::AppSettings settings(root.filePath(QStringLiteral("kestrova.ini")));
+    ScriptedDialogs dialogs;
+    shell::Session session(db, dialogs);
+    shell::ScreenRegistry screens;
+    shell::registerShellScreens(screens, settings);
+
+    shell::FrmPrinc main(session, screens, settings);
+    main.beginSession(QStringLiteral("ADMIN"), QStringLiteral("ADMINISTRADOR"));
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 600)}) {
+        main.resize(size);
+        main.show();
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        save(main, folder, QStringLiteral("frmprinc") + suffix);
+        main.findChild<QToolButton *>(QStringLiteral("icoMenu"))->click();
+        main.findChild<QPushButton *>(QStringLiteral("mnuUpdate"))->click();
+        save(main, folder, QStringLiteral("menu") + suffix);
+        main.findChild<QToolButton *>(QStringLiteral("btnFecharMenu"))->click();
+    }
+
+    shell::FrmFim fim;
+    fim.show();
+    save(fim, folder, QStringLiteral("frmfim"));
+
+    shell::Frmconfig config(session, settings.rootFolder());
+    config.show();
+    auto *tabs = config.findChild<QTabWidget *>(QStringLiteral("tabs"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        save(config, folder, QStringLiteral("frmconfig-%1").arg(i + 1));
+    }
+    shell::FrmPosto posto(session);
+    posto.show();
+    save(posto, folder, QStringLiteral("frmposto"));
+    return dialogs.messages.isEmpty() ? 0 : (qWarning() << dialogs.texts(), 1);
+}
