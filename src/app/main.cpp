@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 namespace {
@@ -86,6 +87,10 @@ int main(int argc, char *argv[])
     shell::FrmPrinc main(session, screens, settings);
     QObject::connect(&main, &shell::FrmPrinc::loginShown, &splash, &QWidget::close);
     QObject::connect(&main, &shell::FrmPrinc::programEndRequested, &app, [] { QCoreApplication::exit(0); });
+    // Borderless and covering the screen, also where no window manager maximises it.
+    main.setWindowFlag(Qt::FramelessWindowHint);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main.setGeometry(screen->availableGeometry());
     main.showMaximized();
     const int rc = app.exec();
     db.close();

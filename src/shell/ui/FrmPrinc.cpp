@@ -96,6 +96,7 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
 
     m_encerrar = new QMenu(this);
     m_encerrar->setObjectName(QStringLiteral("mnuEncerrar"));
+    m_encerrar->setStyleSheet(QStringLiteral("QMenu { font-size: 12pt; } QMenu::item { padding: 6px 28px; }"));
     QAction *minimizar = m_encerrar->addAction(QStringLiteral("Minimizar"));
     minimizar->setObjectName(QStringLiteral("actMinimizar"));
     connect(minimizar, &QAction::triggered, this, &QWidget::showMinimized);
