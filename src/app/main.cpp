@@ -1,3 +1,4 @@
+#include "KestrovaApplication.h"
 #include "SingleInstance.h"
 #include "SplashScreen.h"
 
@@ -12,9 +13,11 @@
 #include "shell/ui/FrmPrinc.h"
 #include "shell/ui/ScreenRegistry.h"
 #include "shell/ui/ShellScreens.h"
+#include "reports/ui/FrmEditar.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -31,15 +34,24 @@ void installTranslations(QApplication &app)
         QApplication::installTranslator(translator);
 }
 
-// A new database gets its tables, its single rows and its first administrator.
+// A new database gets its tables, its single rows and its first administrator. A
+// database file missing from a path the settings name is created only when the user
+// says so: a mistyped or unplugged path must not silently start an empty laboratory.
 void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs)
 {
     const QString root = settings.rootFolder();
+    const data::ConnectionSettings &where = db.settings();
+    const bool missing = where.host.isEmpty() && !QFileInfo::exists(where.database);
+    if (missing && QFileInfo(where.database) != QFileInfo(common::defaultDatabasePath(root))
+        && !dialogs.ask(QStringLiteral("O banco de dados %1 não existe.\nDeseja criar um banco de dados novo neste local?")
+                            .arg(QDir::toNativeSeparators(where.database))))
+        return; // the login shows the database's own error
     data::InitialValues initial;
     initial.templateFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("relatorios")));
-    initial.backupFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("backup")));
+    const QString backupFolder = common::folder(root, QStringLiteral("backup"));
+    initial.backupFile = QDir(backupFolder).filePath(QStringLiteral("KESTROVAFB17.FBK"));
     QDir().mkpath(initial.templateFolder);
-    QDir().mkpath(initial.backupFolder);
+    QDir().mkpath(backupFolder);
     data::DatabaseSetup::prepare(db, initial);
     if (data::DatabaseSetup::needsAdministrator(db)) {
         shell::UserStore store(db);
@@ -53,10 +65,11 @@ void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    KestrovaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova17"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
     MessageBoxDialogs dialogs;
+    app.setDialogs(&dialogs);
 
     SingleInstance instance(QStringLiteral("KESTROVA17"));
     if (!instance.isFirst()) {
@@ -82,6 +95,9 @@ int main(int argc, char *argv[])
 
     shell::ScreenRegistry screens;
     shell::registerShellScreens(screens, settings);
+    screens.add(QStringLiteral("FrmEditar"), [&dialogs](shell::Session &session, QWidget *parent) -> QDialog * {
+        return new reports::FrmEditar(session.lab(QStringLiteral("RELATORIOS")), dialogs, parent);
+    });
 
     shell::Session session(db, dialogs);
     shell::FrmPrinc main(session, screens, settings);

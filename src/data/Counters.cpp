@@ -2,17 +2,22 @@
 
 #include "data/Db.h"
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
 #include <QRandomGenerator>
 #include <QThread>
 
 namespace data {
 namespace {
 
-constexpr int kAttempts = 50;
+// How long a workstation keeps trying before it reports the conflict.
+constexpr int kPatienceMs = 15000;
 
 // Runs an "update ... returning" until no other transaction stands in the way.
 qint64 raise(Db &db, const QString &sql, const Params &params, const QString &missing)
 {
+    const QDeadlineTimer deadline(kPatienceMs);
     for (int attempt = 1;; ++attempt) {
         try {
             const Rows rows = db.execReturning(sql, params);
@@ -20,10 +25,10 @@ qint64 raise(Db &db, const QString &sql, const Params &params, const QString &mi
                 throw DbError(missing);
             return rows.value(0, 0).toLongLong();
         } catch (const DbError &e) {
-            if (!e.isConflict() || attempt >= kAttempts)
+            if (!e.isConflict() || deadline.hasExpired())
                 throw;
             // Let the other workstation's short transaction finish.
-            QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * attempt));
+            QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * std::min(attempt, 20)));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // The resource lives in a static library: it must be registered by hand.
 static void registerDataResources()
@@ -24,6 +25,32 @@ QString DatabaseSetup::schemaScript()
     return QString::fromUtf8(file.readAll());
 }
 
+namespace {
+
+// The tables the schema script creates, by name.
+QStringList tablesOfScript(const QString &script)
+{
+    QStringList names;
+    static const QRegularExpression create(QStringLiteral("CREATE\\s+TABLE\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (auto it = create.globalMatch(script); it.hasNext();)
+        names << it.next().captured(1).toUpper();
+    return names;
+}
+
+// A database of an older installation keeps passwords in a column too narrow for a hash.
+void widenPasswordColumn(Db &db)
+{
+    const qint64 width = db.scalarInt(QStringLiteral(
+        "select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
+        "on f.rdb$field_name = rf.rdb$field_source "
+        "where rf.rdb$relation_name = 'SENHAS' and rf.rdb$field_name = 'SENHA'"));
+    if (width > 0 && width < 200)
+        db.executeScript(QStringLiteral("alter table senhas alter senha type varchar(200);"));
+}
+
+} // namespace
+
 bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
 {
     const ConnectionSettings &s = db.settings();
@@ -32,13 +59,31 @@ bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
         Db::createDatabase(s);
     }
     db.open();
+    const QString script = schemaScript();
     const qint64 tables = db.scalarInt(QStringLiteral(
         "select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0"));
-    if (tables > 0)
-        return false;
-    db.executeScript(schemaScript());
+    const bool created = tables == 0;
+    if (created) {
+        db.executeScript(script);
+    } else {
+        // A first start that stopped half-way leaves some tables only: say so rather
+        // than fail later on a missing table.
+        QStringList missing;
+        for (const QString &table : tablesOfScript(script))
+            if (db.scalarInt(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = :t"),
+                             {{QStringLiteral("t"), table}})
+                == 0)
+                missing << table;
+        if (!missing.isEmpty())
+            throw DbError(QStringLiteral("O banco de dados está incompleto: faltam as tabelas %1. "
+                                         "Apague o arquivo %2 para que ele seja criado de novo, "
+                                         "ou restaure um backup.")
+                              .arg(missing.join(QStringLiteral(", ")), s.database));
+        widenPasswordColumn(db);
+    }
+    // Each single row is written only where it is missing.
     seed(db, initial);
-    return true;
+    return created;
 }
 
 bool DatabaseSetup::needsAdministrator(Db &db)
@@ -60,7 +105,7 @@ void DatabaseSetup::seed(Db &db, const InitialValues &initial)
                  {QStringLiteral("codnet"), initial.codnet},
                  {QStringLiteral("labnet"), QStringLiteral("LABORATORIO")},
                  {QStringLiteral("relatorios"), initial.templateFolder},
-                 {QStringLiteral("backup"), initial.backupFolder},
+                 {QStringLiteral("backup"), initial.backupFile},
                  {QStringLiteral("impressora"), QStringLiteral("Gráfica normal")},
                  {QStringLiteral("licenca"), QStringLiteral("LABORATÓRIO DE ANÁLISES CLÍNICAS")}});
     }

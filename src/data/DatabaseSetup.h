@@ -12,7 +12,7 @@ class Db;
 struct InitialValues
 {
     QString templateFolder; // LABORATO.RELATORIOS, ends with a separator
-    QString backupFolder;   // LABORATO.BACKUP
+    QString backupFile;     // LABORATO.BACKUP, the backup file
     QString codnet = QStringLiteral("0001");
 };
 
@@ -22,7 +22,8 @@ struct InitialValues
 class DatabaseSetup
 {
 public:
-    // True when the tables were created now (a first start).
+    // True when the tables were created now (a first start). Throws DbError when
+    // the database lacks some of the tables.
     static bool prepare(Db &db, const InitialValues &initial);
 
     // The tables of the system, from the script shipped in the program.

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <cstring>
@@ -39,6 +40,112 @@ private:
     ThrowStatusWrapper m_wrapper;
 };
 
+// Releases a reference-counted Firebird object when the scope ends, on every path.
+template<typename T>
+struct Released
+{
+    T *p;
+    explicit Released(T *object) : p(object) {}
+    ~Released()
+    {
+        if (p)
+            p->release();
+    }
+    Released(const Released &) = delete;
+    Released &operator=(const Released &) = delete;
+    T *operator->() const { return p; }
+};
+
+// A cursor closed on every path, so a failed fetch does not leave the cached
+// statement with an open cursor for the rest of the transaction.
+struct OpenCursor
+{
+    IResultSet *cursor;
+    ~OpenCursor()
+    {
+        if (!cursor)
+            return;
+        try {
+            Status st;
+            cursor->close(&st);
+        } catch (const FbException &) {
+            cursor->release();
+        }
+    }
+    void close()
+    {
+        Status st;
+        cursor->close(&st);
+        cursor = nullptr;
+    }
+};
+
+// A blob cancelled (when writing) or closed (when reading) unless finished.
+struct OpenBlob
+{
+    IBlob *blob;
+    ~OpenBlob()
+    {
+        if (!blob)
+            return;
+        try {
+            Status st;
+            blob->cancel(&st);
+        } catch (const FbException &) {
+            blob->release();
+        }
+    }
+    void close()
+    {
+        Status st;
+        blob->close(&st);
+        blob = nullptr;
+    }
+};
+
+// NULL for SQL: an invalid QVariant and also an invalid date or time, which Qt 6
+// does not count as null.
+bool isSqlNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    default:
+        return false;
+    }
+}
+
+bool isIntegerType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Errors after which the attachment is gone and the next call must attach again.
+bool isConnectionLost(const DbError &e)
+{
+    return e.hasCode(isc_network_error) || e.hasCode(isc_net_read_err) || e.hasCode(isc_net_write_err)
+        || e.hasCode(isc_shutdown) || e.hasCode(isc_att_shutdown) || e.hasCode(isc_conn_lost);
+}
+
 [[noreturn]] void throwDbError(const FbException &e)
 {
     char buffer[4096];
@@ -53,7 +160,8 @@ private:
         else if (kind == isc_arg_cstring) // length, pointer
             ++v;
     }
-    throw DbError(QString::fromLocal8Bit(buffer).trimmed(), codes);
+    // Values quoted in the message (a duplicate key) come in the connection's character set.
+    throw DbError(QString::fromLatin1(buffer).trimmed(), codes);
 }
 
 template<typename Fn>
@@ -86,7 +194,8 @@ QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10
 QString scaledToText(qint64 value, int scale)
 {
     const bool negative = value < 0;
-    QString digits = QString::number(negative ? -value : value).rightJustified(-scale + 1, QLatin1Char('0'));
+    const quint64 magnitude = negative ? 0 - quint64(value) : quint64(value);
+    QString digits = QString::number(magnitude).rightJustified(-scale + 1, QLatin1Char('0'));
     digits.insert(digits.size() + scale, QLatin1Char('.'));
     return negative ? QLatin1Char('-') + digits : digits;
 }
@@ -95,6 +204,7 @@ ITransaction *startTransaction(IAttachment *attachment, bool readOnly, int lockT
 {
     Status st;
     IXpbBuilder *tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    struct Disposer { IXpbBuilder *b; ~Disposer() { b->dispose(); } } disposer{tpb};
     tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
@@ -104,9 +214,7 @@ ITransaction *startTransaction(IAttachment *attachment, bool readOnly, int lockT
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout);
     }
-    ITransaction *tra = attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-    tpb->dispose();
-    return tra;
+    return attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
 }
 
 } // namespace
@@ -200,10 +308,9 @@ struct Db::Impl
     void bind(Input &input, IStatement *statement, ITransaction *tra, const PositionalSql &sql, const Params &params)
     {
         Status st;
-        IMessageMetadata *serverMeta = statement->getInputMetadata(&st);
+        Released<IMessageMetadata> serverMeta(statement->getInputMetadata(&st));
         const unsigned count = serverMeta->getCount(&st);
         if (count != unsigned(sql.names.size())) {
-            serverMeta->release();
             throw DbError(QStringLiteral("Número de parâmetros não confere na instrução: %1").arg(sql.sql));
         }
         QVariantList values;
@@ -213,18 +320,17 @@ struct Db::Impl
                 if (it.key().compare(name, Qt::CaseInsensitive) == 0)
                     break;
             if (it == params.constEnd()) {
-                serverMeta->release();
                 throw DbError(QStringLiteral("Parâmetro não informado: :%1").arg(name));
             }
             values << it.value();
         }
 
-        IMetadataBuilder *builder = serverMeta->getBuilder(&st);
+        Released<IMetadataBuilder> builder(serverMeta->getBuilder(&st));
         QList<QByteArray> texts(count);
         for (unsigned i = 0; i < count; ++i) {
             const QVariant &v = values.at(i);
             const bool serverBlob = (serverMeta->getType(&st, i) & ~1u) == SQL_BLOB;
-            if (!v.isValid() || v.isNull() || serverBlob)
+            if (isSqlNull(v) || serverBlob)
                 continue; // keep the server's own description
             switch (v.typeId()) {
             case QMetaType::QString:
@@ -269,7 +375,10 @@ struct Db::Impl
                 builder->setScale(&st, i, 0);
                 builder->setSubType(&st, i, 0);
                 break;
-            default: // integers and bool
+            default:
+                if (!isIntegerType(v.typeId()))
+                    throw DbError(QStringLiteral("Tipo de valor não suportado para o parâmetro :%1 (%2).")
+                                      .arg(sql.names.at(i), QString::fromLatin1(v.typeName())));
                 builder->setType(&st, i, SQL_INT64);
                 builder->setLength(&st, i, sizeof(ISC_INT64));
                 builder->setScale(&st, i, 0);
@@ -278,7 +387,6 @@ struct Db::Impl
             }
         }
         input.meta = builder->getMetadata(&st);
-        builder->release();
 
         input.buffer = QByteArray(int(input.meta->getMessageLength(&st)), '\0');
         char *buf = input.buffer.data();
@@ -286,7 +394,7 @@ struct Db::Impl
             const QVariant &v = values.at(i);
             auto *nullFlag = reinterpret_cast<short *>(buf + input.meta->getNullOffset(&st, i));
             char *field = buf + input.meta->getOffset(&st, i);
-            if (!v.isValid() || v.isNull()) {
+            if (isSqlNull(v)) {
                 *nullFlag = -1;
                 continue;
             }
@@ -297,12 +405,12 @@ struct Db::Impl
                 const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
                                                                               : toLatin1Checked(v.toString());
                 ISC_QUAD id;
-                IBlob *blob = attachment->createBlob(&st, tra, &id, 0, nullptr);
+                OpenBlob blob{attachment->createBlob(&st, tra, &id, 0, nullptr)};
                 for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
                     const QByteArray part = bytes.mid(pos, kBlobSegment);
-                    blob->putSegment(&st, unsigned(part.size()), part.constData());
+                    blob.blob->putSegment(&st, unsigned(part.size()), part.constData());
                 }
-                blob->close(&st);
+                blob.close();
                 std::memcpy(field, &id, sizeof id);
                 break;
             }
@@ -343,24 +451,23 @@ struct Db::Impl
                 throw DbError(QStringLiteral("Tipo de parâmetro não suportado (%1).").arg(type));
             }
         }
-        serverMeta->release();
     }
 
     QVariant readBlob(ITransaction *tra, const ISC_QUAD &id, bool text)
     {
         Status st;
         ISC_QUAD blobId = id;
-        IBlob *blob = attachment->openBlob(&st, tra, &blobId, 0, nullptr);
+        OpenBlob blob{attachment->openBlob(&st, tra, &blobId, 0, nullptr)};
         QByteArray bytes;
         char chunk[kBlobSegment];
         for (;;) {
             unsigned got = 0;
-            const int rc = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            const int rc = blob.blob->getSegment(&st, sizeof chunk, chunk, &got);
             if (rc == IStatus::RESULT_NO_DATA)
                 break;
             bytes.append(chunk, got);
         }
-        blob->close(&st);
+        blob.close();
         if (text)
             return QString::fromLatin1(bytes);
         return bytes;
@@ -474,7 +581,8 @@ struct Db::Impl
             case SQL_TIMESTAMP: {
                 ISC_TIMESTAMP v;
                 std::memcpy(&v, f, sizeof v);
-                row << QDateTime(decodeDate(v.timestamp_date), decodeTime(v.timestamp_time));
+                // A wall-clock value: kept in UTC so that an hour skipped by daylight saving stays valid.
+                row << QDateTime(decodeDate(v.timestamp_date), decodeTime(v.timestamp_time), Qt::UTC);
                 break;
             }
             case SQL_BOOLEAN:
@@ -504,39 +612,36 @@ struct Db::Impl
             Input input;
             bind(input, statement, tra, sql, params);
 
-            IMessageMetadata *outMeta = statement->getOutputMetadata(&st);
-            const OutputLayout layout = layoutOf(outMeta);
+            Released<IMessageMetadata> outMeta(statement->getOutputMetadata(&st));
+            const OutputLayout layout = layoutOf(outMeta.p);
             if (rows)
                 *rows = Rows(layout.names);
             QByteArray out(int(layout.length), '\0');
             int affected = 0;
-            try {
+            {
                 if (statement->getType(&st) == isc_info_sql_stmt_select
                     || statement->getType(&st) == isc_info_sql_stmt_select_for_upd) {
-                    IResultSet *cursor = statement->openCursor(&st, tra, input.meta, input.buffer.data(), outMeta, 0);
-                    while (cursor->fetchNext(&st, out.data()) == IStatus::RESULT_OK) {
+                    OpenCursor cursor{statement->openCursor(&st, tra, input.meta, input.buffer.data(), outMeta.p, 0)};
+                    while (cursor.cursor->fetchNext(&st, out.data()) == IStatus::RESULT_OK) {
                         if (rows)
                             rows->append(decodeRow(tra, layout, out.constData()));
                     }
-                    cursor->close(&st);
+                    cursor.close();
                 } else {
                     statement->execute(&st, tra, input.meta, input.buffer.data(),
-                                       layout.names.isEmpty() ? nullptr : outMeta,
+                                       layout.names.isEmpty() ? nullptr : outMeta.p,
                                        layout.names.isEmpty() ? nullptr : out.data());
                     affected = int(statement->getAffectedRecords(&st));
                     // With RETURNING the server reports a DML statement as a procedure call.
-                    const QString verb = sql.sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+                    static const QRegularExpression firstWord(QStringLiteral("^\\s*(\\w+)"));
+                    const QString verb = firstWord.match(sql.sql).captured(1).toLower();
                     const bool dml = verb == QLatin1String("update") || verb == QLatin1String("delete")
                         || verb == QLatin1String("insert") || verb == QLatin1String("merge");
                     // An UPDATE ... RETURNING that matched nothing returns no row, not a row of NULLs.
                     if (rows && !layout.names.isEmpty() && !(dml && affected == 0))
                         rows->append(decodeRow(tra, layout, out.constData()));
                 }
-            } catch (...) {
-                outMeta->release();
-                throw;
             }
-            outMeta->release();
             return affected;
         });
     }
@@ -608,53 +713,58 @@ void Db::createDatabase(const ConnectionSettings &settings)
             provider->release();
             throw;
         }
-        attachment->detach(&st);
         dpb->dispose();
         provider->release();
+        try {
+            attachment->detach(&st);
+        } catch (...) {
+            attachment->release();
+            throw;
+        }
     });
 }
 
 void Db::setLockTimeout(int seconds) { d->lockTimeout = seconds; }
 
-Rows Db::query(const QString &sql, const Params &params)
+// Runs one statement in its own transaction, committed at once. After a lost
+// connection the attachment is dropped, so that the next call attaches again.
+static int runAlone(Db::Impl &impl, bool readOnly, const QString &sql, const Params &params, Rows *rows)
 {
-    open();
-    Rows rows;
-    ITransaction *tra = guarded([&] { return startTransaction(d->attachment, true, 0); });
-    try {
-        d->run(tra, sql, params, &rows);
-        guarded([&] { Status st; tra->commit(&st); });
-    } catch (...) {
-        try { Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
-        throw;
-    }
-    return rows;
-}
-
-static int runWrite(Db::Impl &impl, const QString &sql, const Params &params, Rows *rows)
-{
-    ITransaction *tra = guarded([&] { return startTransaction(impl.attachment, false, impl.lockTimeout); });
+    ITransaction *tra = guarded([&] { return startTransaction(impl.attachment, readOnly, impl.lockTimeout); });
     try {
         const int affected = impl.run(tra, sql, params, rows);
         guarded([&] { Status st; tra->commit(&st); });
         return affected;
+    } catch (const DbError &e) {
+        try { Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
+        if (isConnectionLost(e))
+            impl.close();
+        throw;
     } catch (...) {
         try { Status st; tra->rollback(&st); } catch (const FbException &) { tra->release(); }
         throw;
     }
+}
+
+Rows Db::query(const QString &sql, const Params &params)
+{
+    open();
+    Rows rows;
+    runAlone(*d, true, sql, params, &rows);
+    return rows;
 }
 
 int Db::exec(const QString &sql, const Params &params)
 {
     open();
-    return runWrite(*d, sql, params, nullptr);
+    return runAlone(*d, false, sql, params, nullptr);
 }
 
 Rows Db::execReturning(const QString &sql, const Params &params)
 {
     open();
     Rows rows;
-    runWrite(*d, sql, params, &rows);
+    runAlone(*d, false, sql, params, &rows);
     return rows;
 }
 
@@ -672,6 +782,9 @@ qint64 Db::scalarInt(const QString &sql, const Params &params)
 void Db::executeScript(const QString &script)
 {
     open();
+    // Metadata is about to change: statements prepared before may describe old tables.
+    for (const QString &sql : d->statements.keys())
+        d->dropStatement(sql);
     for (const QString &statement : splitScript(script)) {
         ITransaction *tra = guarded([&] { return startTransaction(d->attachment, false, d->lockTimeout); });
         try {
@@ -686,10 +799,6 @@ void Db::executeScript(const QString &script)
             throw DbError(e.text() + QStringLiteral("\nInstrução: ") + statement.left(200), e.codes());
         }
     }
-    // Metadata changed: statements prepared before may describe old tables.
-    const QStringList cached = d->statements.keys();
-    for (const QString &sql : cached)
-        d->dropStatement(sql);
 }
 
 Transaction::Transaction(Db &db) : m_db(db)

@@ -12,8 +12,11 @@
 namespace data {
 
 // Parameter values by name, without the colon ("vcod" for ":vcod"); names ignore case.
-// A null QVariant is SQL NULL; QString, integers, double, QDate, QTime, QDateTime and
-// QByteArray (binary) are sent as such and the server converts them to the column type.
+// A null QVariant, and an invalid date or time, is SQL NULL; an empty QString is ''.
+// QString, integers, bool, double, QDate, QTime, QDateTime and QByteArray (binary) are
+// sent as such and the server converts them to the column type; any other type is
+// refused. PSQL blocks (EXECUTE BLOCK) cannot go through here: their ":variables"
+// would be taken for parameters.
 using Params = QVariantMap;
 
 class Transaction;

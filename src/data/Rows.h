@@ -35,7 +35,12 @@ public:
         const int c = indexOf(column);
         return c < 0 ? QVariant() : m_rows.at(row).at(c);
     }
-    QString text(int row, const QString &column) const { return value(row, column).toString(); }
+    // A value as text; binary blobs that hold text are Latin-1, like every text of the database.
+    QString text(int row, const QString &column) const { return textOf(value(row, column)); }
+    static QString textOf(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray()) : v.toString();
+    }
 
     const QVariantList &row(int row) const { return m_rows.at(row); }
     void append(QVariantList values) { m_rows.append(std::move(values)); }

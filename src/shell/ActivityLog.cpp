@@ -15,11 +15,12 @@ data::Params paramsOf(const LogEntry &e)
 {
     return {{QStringLiteral("data"), e.data},
             {QStringLiteral("hora"), e.hora},
-            {QStringLiteral("usuario"), textOrNull(e.usuario)},
+            // Every text is cut to its column: a log row never makes the action it records fail.
+            {QStringLiteral("usuario"), textOrNull(e.usuario.left(50))},
             {QStringLiteral("atividade"), e.atividade.left(ActivityLog::kMaxActivity)},
-            {QStringLiteral("paciente"), textOrNull(e.paciente)},
-            {QStringLiteral("codint"), textOrNull(e.codint)},
-            {QStringLiteral("codnet"), textOrNull(e.codnet)}};
+            {QStringLiteral("paciente"), textOrNull(e.paciente.left(200))},
+            {QStringLiteral("codint"), textOrNull(e.codint.left(20))},
+            {QStringLiteral("codnet"), textOrNull(e.codnet.left(4))}};
 }
 
 } // namespace

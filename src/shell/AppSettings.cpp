@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace shell {
 namespace {
@@ -25,9 +26,14 @@ QString AppSettings::defaultFilePath()
     if (!env.isEmpty())
         return env;
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QFileInfo beside(QDir(programDir).filePath(kFileName));
-    if (beside.exists() ? beside.isWritable() : QFileInfo(programDir).isWritable())
-        return beside.filePath();
+    const QString beside = QDir(programDir).filePath(kFileName);
+    // A settings file next to the program is the installation's, even when read-only.
+    if (QFileInfo::exists(beside))
+        return beside;
+    // Probe by writing: on Windows the permission bits do not tell.
+    QTemporaryFile probe(QDir(programDir).filePath(QStringLiteral("kestrova-XXXXXX.tmp")));
+    if (probe.open())
+        return beside;
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(configDir);
     return QDir(configDir).filePath(kFileName);
@@ -76,7 +82,7 @@ QByteArray AppSettings::updatePublicKey() const
     return QByteArray::fromHex(hex.toLatin1());
 }
 
-void AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco) const
+bool AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco, QString *errorText) const
 {
     const data::ConnectionSettings current = connection();
     QSettings ini(m_filePath, QSettings::IniFormat);
@@ -85,6 +91,13 @@ void AppSettings::saveDatabaseLocation(const QString &computador, const QString 
     ini.setValue(key("usuario"), QStringLiteral("sysdba"));
     ini.setValue(key("senha"), current.password);
     ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        if (errorText)
+            *errorText = QStringLiteral("Não foi possível gravar o arquivo de configuração %1.")
+                             .arg(QDir::toNativeSeparators(m_filePath));
+        return false;
+    }
+    return true;
 }
 
 } // namespace shell

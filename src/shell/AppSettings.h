@@ -27,7 +27,8 @@ public:
 
     // What the "Banco de dados" screen saves: server and database path, with the
     // user and password the program connects with.
-    void saveDatabaseLocation(const QString &computador, const QString &banco) const;
+    // False, with the reason in errorText, when the settings file cannot be written.
+    bool saveDatabaseLocation(const QString &computador, const QString &banco, QString *errorText = nullptr) const;
 
     // The folder on the update server holding the program files and their signatures
     // ("endereco_atualizacao"); empty until configured.

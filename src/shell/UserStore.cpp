@@ -56,6 +56,9 @@ void UserStore::save(UserRecord &user, const QString &codnet)
     if (!user.newPassword.isEmpty()) {
         user.passwordHash = PasswordHasher::hash(user.newPassword.toUpper());
         user.newPassword.clear();
+    } else if (!user.passwordHash.isEmpty() && !PasswordHasher::isHash(user.passwordHash)) {
+        // A password an older installation kept in the clear is not written back as it was.
+        user.passwordHash = PasswordHasher::hash(user.passwordHash);
     }
     data::Params params{{QStringLiteral("usuario"), user.usuario},
                         {QStringLiteral("nome"), user.nome},

@@ -55,7 +55,7 @@ private slots:
     {
         QFETCH(QString, column);
         QFETCH(QString, text);
-        const QString code = u"RT-"_qs + QString::number(qHash(QTest::currentDataTag()) % 100000);
+        const QString code = QString::fromLatin1(QTest::currentDataTag()).left(20);
         db().exec(u"insert into paciente (codigo_int, "_qs + column + u") values (:c, :t)"_qs,
                   {{u"c"_qs, code}, {u"t"_qs, text}});
         const QVariant back = db().scalar(u"select "_qs + column + u" from paciente where codigo_int = :c"_qs,
@@ -185,11 +185,64 @@ private slots:
         QCOMPARE(db().scalarInt(u"select count(*) from logs where usuario = 'COMMIT'"_qs), 1);
     }
 
+    void updateReturningWithoutMatchGivesNoRow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("one line") << u"update posto set co_pacient = co_pacient + 1 where co_posto = 'ZZZ' returning co_pacient"_qs;
+        QTest::newRow("line break after the verb") << u"update\nposto set co_pacient = co_pacient + 1\nwhere co_posto = 'ZZZ' returning co_pacient"_qs;
+        QTest::newRow("leading blanks") << u"  \n delete from posto where co_posto = 'ZZZ' returning id"_qs;
+    }
     void updateReturningWithoutMatchGivesNoRow()
     {
-        const Rows rows = db().execReturning(u"update posto set co_pacient = co_pacient + 1 where co_posto = 'ZZZ' "
-                                             "returning co_pacient"_qs);
-        QCOMPARE(rows.size(), 0);
+        QFETCH(QString, sql);
+        QCOMPARE(db().execReturning(sql).size(), 0);
+    }
+
+    void emptyDatesAndTimesAreNull()
+    {
+        db().exec(u"insert into logs (usuario, data, hora) values ('NULOS', :d, :h)"_qs,
+                  {{u"d"_qs, QDate()}, {u"h"_qs, QTime()}});
+        const Rows rows = db().query(u"select data, hora from logs where usuario = 'NULOS'"_qs);
+        QVERIFY(rows.value(0, u"DATA"_qs).isNull());
+        QVERIFY(rows.value(0, u"HORA"_qs).isNull());
+    }
+
+    void unsupportedValueTypeIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, db().exec(u"insert into logs (usuario) values (:u)"_qs,
+                                                    {{u"u"_qs, QStringList{u"A"_qs}}}));
+    }
+
+    void textInABinaryBlobReadsBackAsLatin1()
+    {
+        db().exec(u"insert into logs (usuario, obs) values ('BINARIO', :o)"_qs, {{u"o"_qs, u"OBSERVAÇÃO"_qs}});
+        const Rows rows = db().query(u"select obs from logs where usuario = 'BINARIO'"_qs);
+        QCOMPARE(rows.value(0, 0).typeId(), int(QMetaType::QByteArray));
+        QCOMPARE(rows.text(0, u"OBS"_qs), u"OBSERVAÇÃO"_qs);
+    }
+
+    void failedFetchLeavesTheStatementUsable()
+    {
+        db().exec(u"insert into define (c_exame, controle, texto) values ('DIV', 1, 'A')"_qs);
+        db().exec(u"insert into define (c_exame, controle, texto) values ('DIV', 2, 'B')"_qs);
+        const QString sql = u"select 10 / (controle - 2) as q from define where c_exame = 'DIV'"_qs;
+        data::Transaction tx(db());
+        QVERIFY_THROWS_EXCEPTION(DbError, tx.query(sql)); // division by zero on the second row
+        tx.exec(u"delete from define where c_exame = 'DIV' and controle = 2"_qs);
+        QCOMPARE(tx.query(sql).size(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, db().query(u"select 1 / 0 from rdb$database"_qs));
+        QCOMPARE(db().query(u"select 1 / 1 from rdb$database"_qs).size(), 1);
+    }
+
+    void serverTextKeepsAccents()
+    {
+        db().exec(u"insert into exame (c_exame, nome) values ('JOSÉ', 'A')"_qs);
+        try {
+            db().exec(u"insert into exame (c_exame, nome) values ('JOSÉ', 'B')"_qs);
+            QFAIL("a duplicate exam code was accepted");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(u"JOSÉ"_qs), qPrintable(e.text()));
+        }
     }
 
     void serverErrorTextIsKept()

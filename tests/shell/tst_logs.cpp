@@ -109,6 +109,19 @@ private slots:
         QCOMPARE(dialogs.texts(), accepted ? QStringList() : QStringList{u"Data Inválida. Digite uma data válida!"_qs});
     }
 
+    void longValuesAreCutToTheirColumns()
+    {
+        shell::LogEntry e;
+        e.atividade = u"Exclusão do caixa: "_qs + QString(u"X"_qs).repeated(60);
+        e.codint = QString(u"D"_qs).repeated(30); // a cash document is wider than CODINT
+        e.paciente = QString(u"P"_qs).repeated(250);
+        e.usuario = u"MARIA"_qs;
+        shell::ActivityLog(db()).append(e);
+        const data::Rows row = db().query(u"select codint, paciente from logs where atividade starting with 'Exclusão do caixa'"_qs);
+        QCOMPARE(row.text(0, u"CODINT"_qs).size(), 20);
+        QCOMPARE(row.text(0, u"PACIENTE"_qs).size(), 200);
+    }
+
     void activityIsCutTo50Characters()
     {
         log(QDate(2026, 1, 1), QTime(8, 0), u"Inclusão do Paciente: "_qs + QString(u"JOSÉ "_qs).repeated(20));

@@ -21,7 +21,7 @@ TestDatabase::TestDatabase(const QString &name)
         data::Db db(s);
         data::InitialValues initial;
         initial.templateFolder = QStringLiteral("relatorios/");
-        initial.backupFolder = QStringLiteral("backup/");
+        initial.backupFile = QStringLiteral("backup/KESTROVAFB17.FBK");
         data::DatabaseSetup::prepare(db, initial);
         db.close();
     }
@@ -33,7 +33,7 @@ TestDatabase::TestDatabase(const QString &name)
     // Paths the tests expect under their own folder.
     m_db->exec(QStringLiteral("update laborato set relatorios = :r, backup = :b"),
                {{QStringLiteral("r"), m_dir.path() + QStringLiteral("/relatorios/")},
-                {QStringLiteral("b"), m_dir.path() + QStringLiteral("/backup/")}});
+                {QStringLiteral("b"), m_dir.path() + QStringLiteral("/backup/KESTROVAFB17.FBK")}});
 }
 
 TestDatabase::~TestDatabase()
@@ -55,7 +55,8 @@ data::ConnectionSettings TestDatabase::serverSettings(const QString &path)
 {
     data::ConnectionSettings s;
     s.host = qEnvironmentVariable("KESTROVA_TEST_SERVER");
-    s.port = qEnvironmentVariableIntValue("KESTROVA_TEST_SERVER_PORT") ?: 3050;
+    const int port = qEnvironmentVariableIntValue("KESTROVA_TEST_SERVER_PORT");
+    s.port = port ? port : 3050;
     s.database = path;
     s.user = QStringLiteral("SYSDBA");
     s.password = qEnvironmentVariable("KESTROVA_TEST_FB_PASSWORD", QStringLiteral("masterkey"));

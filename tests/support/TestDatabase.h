@@ -6,8 +6,8 @@
 
 #include <memory>
 
-// A fresh database built from the program's own schema, in a temporary folder,
-// on the embedded engine (or on the server named by KESTROVA_TEST_SERVER).
+// A fresh database built from the program's own schema, in a temporary folder, on the
+// embedded engine. serverSettings() names a database on the test server instead.
 class TestDatabase
 {
 public:

@@ -50,7 +50,7 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     case Column::Text:
         break;
     }
-    return v.toString();
+    return data::Rows::textOf(v);
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -68,6 +68,8 @@ QString displayText(const QVariant &v)
         return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    case QMetaType::QByteArray: // binary blobs holding text are Latin-1, as the database
+        return QString::fromLatin1(v.toByteArray());
     default:
         return v.toString();
     }

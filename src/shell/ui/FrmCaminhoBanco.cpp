@@ -18,9 +18,15 @@ FrmCaminhoBanco::FrmCaminhoBanco(const AppSettings &settings, Dialogs &dialogs, 
     ui->edServidor->setText(current.host);
     ui->edBanco->setText(QDir::toNativeSeparators(current.database));
     const QString root = settings.rootFolder();
+    QString reserve = QDir::toNativeSeparators(QDir(root).filePath(QStringLiteral("RESERVA.FDB")));
+    QString working = QDir::toNativeSeparators(common::defaultDatabasePath(root));
+#ifdef Q_OS_WIN
+    // Windows paths ignore letter case; the note shows them as the laboratory knows them.
+    reserve = reserve.toUpper();
+    working = working.toUpper();
+#endif
     ui->lblObs->setText(QStringLiteral("Obs: Para o banco de dados reserva é %1\nPara o banco de dados de trabalho é %2")
-                            .arg(QDir::toNativeSeparators(QDir(root).filePath(QStringLiteral("RESERVA.FDB"))),
-                                 QDir::toNativeSeparators(common::defaultDatabasePath(root))));
+                            .arg(reserve, working));
     connect(ui->btnProcurar, &QToolButton::clicked, this, [this] {
         const QString file = m_dialogs.chooseOpenFile(QStringLiteral("Banco de dados"), QStringLiteral("*.fdb"),
                                                       ui->edBanco->text());
@@ -34,7 +40,11 @@ FrmCaminhoBanco::~FrmCaminhoBanco() = default;
 
 void FrmCaminhoBanco::save()
 {
-    m_settings.saveDatabaseLocation(ui->edServidor->text(), ui->edBanco->text());
+    QString problem;
+    if (!m_settings.saveDatabaseLocation(ui->edServidor->text(), ui->edBanco->text(), &problem)) {
+        m_dialogs.error(problem);
+        return;
+    }
     m_dialogs.inform(QStringLiteral("O sistema será finalizado para que as alterações sejam processadas!"));
     accept();
 }

@@ -8,6 +8,7 @@
 #include "shell/ui/FrmSuporte.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 
 namespace shell {
 
@@ -32,6 +33,8 @@ FrmLogin::~FrmLogin() = default;
 void FrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous()) // restored from minimised: keep the choice and the password
+        return;
     loadUsers();
     ui->edSenha->clear();
     ui->cbUsuario->setFocus();

@@ -68,8 +68,10 @@ void FrmLogs::verify()
 void FrmLogs::sortBy(int column)
 {
     const QString name = m_model->gridColumns().value(column).name;
-    // The first click on a title sorts ascending, the next ones alternate.
-    m_descending = (name == m_orderColumn) ? !m_descending : false;
+    // The first title click after opening sorts ascending; each later click, on any
+    // title, turns the direction over.
+    m_descending = m_sorted ? !m_descending : false;
+    m_sorted = true;
     m_orderColumn = name;
     reload();
 }

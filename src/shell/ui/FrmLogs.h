@@ -35,6 +35,7 @@ private:
     RowsModel *m_model;
     QString m_orderColumn;
     bool m_descending = false;
+    bool m_sorted = false;
 };
 
 } // namespace shell

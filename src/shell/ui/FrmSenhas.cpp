@@ -8,6 +8,7 @@
 #include "shell/Session.h"
 
 #include <QLabel>
+#include <QShowEvent>
 
 namespace shell {
 
@@ -52,7 +53,8 @@ FrmSenhas::~FrmSenhas() = default;
 void FrmSenhas::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    reload();
+    if (!event->spontaneous()) // restoring a minimised window keeps what was typed
+        reload();
 }
 
 void FrmSenhas::reload()

@@ -1,0 +1,18 @@
+#include "KestrovaApplication.h"
+
+#include "common/Dialogs.h"
+#include "data/DbError.h"
+
+bool KestrovaApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const data::DbError &e) {
+        if (m_dialogs)
+            m_dialogs->error(e.text());
+    } catch (const std::exception &e) {
+        if (m_dialogs)
+            m_dialogs->error(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
