@@ -1,3 +1,4 @@
+#include "ScreenTestHelpers.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -18,15 +19,6 @@ class TestShellScreens : public QObject
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_fixture;
     data::Db &db() { return m_fixture->db(); }
-
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *found = w->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
 
 private slots:
     void init()
