@@ -1,6 +1,7 @@
 // Saves pictures of the main screen and its panels, for looking at the layout:
 //   shot_screens <folder>
-// Writes frmprinc-<w>x<h>.png, menu-<w>x<h>.png, frmfim.png, frmconfig-<tab>.png and
+// Writes frmprinc-<w>x<h>.png, menu-<w>x<h>.png (the menu panel), menu-update-<w>x<h>.png
+// (with the update box), frmfim.png, frmconfig-<tab>.png and
 // frmposto.png, built against a fresh test database.
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -60,14 +61,16 @@ int main(int argc, char *argv[])
 
     shell::FrmPrinc main(session, screens, settings);
     main.beginSession(QStringLiteral("ADMIN"), QStringLiteral("ADMINISTRADOR"));
-    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(1024, 600)}) {
+    for (const QSize size : {QSize(1024, 600), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768),
+                             QSize(1920, 1080)}) {
         main.resize(size);
         main.show();
         const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         save(main, folder, QStringLiteral("frmprinc") + suffix);
         main.findChild<QToolButton *>(QStringLiteral("icoMenu"))->click();
-        main.findChild<QPushButton *>(QStringLiteral("mnuUpdate"))->click();
         save(main, folder, QStringLiteral("menu") + suffix);
+        main.findChild<QPushButton *>(QStringLiteral("mnuUpdate"))->click();
+        save(main, folder, QStringLiteral("menu-update") + suffix);
         main.findChild<QToolButton *>(QStringLiteral("btnFecharMenu"))->click();
     }
 

@@ -72,6 +72,27 @@ class TestMainScreen : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     }
 
+    static QStringList allRights()
+    {
+        return {u"CADASTRO"_s, u"RESULTADO"_s, u"EXAMES"_s, u"PROFISSIONAIS"_s, u"CONVENIO"_s,
+                u"CAIXA"_s, u"MAPAS"_s, u"CONFIGURACAO"_s, u"ORCAMENTO"_s, u"FATURAMENTO"_s,
+                u"INTERNET"_s, u"POSTOS"_s, u"SENHAS"_s, u"LOGS"_s};
+    }
+
+    // The screens named anywhere on the main screen or in its menu.
+    static QStringList everyScreenName()
+    {
+        QStringList names;
+        for (const shell::MenuTile &tile : shell::MainMenu::tiles())
+            names << tile.icon.screen << tile.label.screen;
+        for (const shell::MenuGroup &group : shell::MainMenu::groups())
+            for (const shell::MenuItem &item : group.items)
+                names << item.target.screen;
+        names.removeAll(QString());
+        names.removeDuplicates();
+        return names;
+    }
+
     void click(const QString &name)
     {
         if (name.startsWith(u"mnu"_s))
@@ -153,6 +174,172 @@ private slots:
         click(widget);
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
         QCOMPARE(m_dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // Every icon, caption and menu entry as documented: its text, the right it checks and
+    // what it opens. target: a screen name, "preview:<template>" for a stock report, or
+    // "pnlUpdate" for the update box.
+    void everyPlaceAsDocumented_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("caption"); // the hint of an icon, the text of a caption or entry
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("right"); // empty: none
+
+        const auto row = [](const char *widget, const QString &caption, const char *target, const char *right) {
+            QTest::newRow(widget) << QString::fromLatin1(widget) << caption << QString::fromLatin1(target)
+                                  << QString::fromLatin1(right);
+        };
+        // Icons (hint) and the captions under them.
+        row("icoRequisicoes", u"Cadastro de Requisições"_s, "FrmCadastroVisual", "CADASTRO");
+        row("lblRequisicoes", u"Cadastro de Requisições"_s, "FrmCadastroVisual", "CADASTRO");
+        row("icoOrcamento", u"Orçamento"_s, "FrmOrcamVisual", "ORCAMENTO");
+        row("lblOrcamento", u"Orçamento"_s, "FrmOrcamVisual", "ORCAMENTO");
+        row("icoAgendamentos", u"Agendamentos"_s, "FrmAgendaVisual", "");
+        row("lblAgendamentos", u"Agendamentos"_s, "FrmAgendaVisual", "");
+        row("icoConfiguracoes", u"Configurações"_s, "Frmconfig", "CONFIGURACAO");
+        row("lblConfiguracoes", u"Configurações"_s, "Frmconfig", "CONFIGURACAO");
+        row("icoBackup", u"Backup de dados"_s, "FrmBackup", "");
+        row("lblBackup", u"Backup de Dados"_s, "FrmBackup", "");
+        row("icoCaixa", u"Caixa"_s, "FrmCaixa", "CAIXA");
+        row("lblCaixa", u"Caixa"_s, "FrmCaixa", "CAIXA");
+        row("icoLaudos", u"Lançamento e impressão de laudos"_s, "FrmResultdia", "RESULTADO");
+        row("lblLaudos", u"Lançamento e Impressão de Laudos"_s, "FrmResultdia", "RESULTADO");
+        row("icoInternet", u"Internet"_s, "FrmInternet", "INTERNET");
+        row("lblInternet", u"Internet"_s, "FrmMapa", "MAPAS");
+        row("icoMapas", u"Mapas"_s, "FrmMapa", "MAPAS");
+        row("lblMapas", u"Mapas"_s, "FrmMapa", "MAPAS");
+        row("icoExames", u"Cadastro de exames"_s, "FrmExamesVisual", "EXAMES");
+        row("lblExames", u"Cadastro de Exames"_s, "FrmExamesVisual", "EXAMES");
+        row("icoPostos", u"Postos de coleta"_s, "FrmTrabPosto", "POSTOS");
+        row("lblPostos", u"Postos de Coleta"_s, "FrmTrabPosto", "POSTOS");
+        row("icoInterfaceamento", u"Interfaceamento"_s, "FrmInterface", "MAPAS");
+        row("lblInterfaceamento", u"Interfaceamento"_s, "FrmInterface", "MAPAS");
+        row("icoApoio", u"Laboratório Apoio"_s, "FrmApoioLab", "RESULTADO");
+        row("lblApoio", u"Lab Apoio"_s, "FrmApoioLab", "RESULTADO");
+        row("icoImpressao", u"Impressão"_s, "FrmPrint", "");
+        row("lblImpressao", u"Impressão"_s, "FrmApoioLab", "RESULTADO");
+        // Menu entries.
+        row("mnuAgenda", u"Agenda para coleta"_s, "FrmAgendaVisual", "");
+        row("mnuExames", u"Cadastro de exames"_s, "FrmExamesVisual", "EXAMES");
+        row("mnuGrupos", u"Cadastro de grupos de exames"_s, "FrmExamesGrupoVisual", "EXAMES");
+        row("mnuConvenios", u"Convênios"_s, "FrmConvenioVisual", "CONVENIO");
+        row("mnuOrcamentos", u"Orçamentos"_s, "FrmOrcamVisual", "ORCAMENTO");
+        row("mnuProfissionais", u"Profissionais solicitantes"_s, "FrmMedicoVisual", "PROFISSIONAIS");
+        row("mnuRequisicoes", u"Requisições"_s, "FrmCadastroVisual", "CADASTRO");
+        row("mnuConfiguracoes", u"Configurações"_s, "Frmconfig", "CONFIGURACAO");
+        row("mnuSenhas", u"Senhas"_s, "FrmSenhas", "SENHAS");
+        row("mnuEmpresas", u"Empresas"_s, "FrmEmpresaVisual", "CADASTRO");
+        row("mnuTabelas", u"Tabelas"_s, "FrmTabelas", "");
+        row("mnuBancoDados", u"Banco de dados"_s, "frmCaminhoBanco", "CONFIGURACAO");
+        row("mnuBackup", u"Backup dos dados"_s, "FrmBackup", "");
+        row("mnuFatConvenio", u"Faturamento por Convênio"_s, "MainForm", "FATURAMENTO");
+        row("mnuFatGeral", u"Faturamento Geral"_s, "FrmDataConv1", "FATURAMENTO");
+        row("mnuEstConvenio", u"Estatística por Convênio"_s, "FrmDataConv2", "FATURAMENTO");
+        row("mnuFatPosto", u"Faturamento por Posto"_s, "MainForm1", "FATURAMENTO");
+        row("mnuEstExameConv", u"Estatística Exames X Convênios"_s, "FrmEstExameConv", "FATURAMENTO");
+        row("mnuEstExameMed", u"Estatística Exames X Médicos"_s, "FrmEstExameMed", "FATURAMENTO");
+        row("mnuEstPac", u"Estatística Paciente x Dia"_s, "FrmEstPac", "FATURAMENTO");
+        row("mnuEstExame", u"Estatística por Exames / Posto"_s, "FrmEstExame", "FATURAMENTO");
+        row("mnuPrecos", u"Listagem de Preços"_s, "FrmExamesVisual", "LOGS");
+        row("mnuLogs", u"Controle de Logs"_s, "FrmLogs", "LOGS");
+        row("mnuApoio", u"Laboratório de apoio"_s, "FrmApoioLab", "RESULTADO");
+        row("mnuPostos", u"Postos de coleta"_s, "FrmTrabPosto", "POSTOS");
+        row("mnuInternet", u"Laudos na Internet"_s, "FrmInternet", "INTERNET");
+        row("mnuPromissorias", u"Listagem de Promissórias"_s, "FrmListaPromi", "FATURAMENTO");
+        row("mnuControleEstoque", u"Controle de Estoque"_s, "FrmEstoqueVisual", "FATURAMENTO");
+        row("mnuClientes", u"Relação de clientes"_s, "FrmListaClientesTodos", "CADASTRO");
+        row("mnuRelEstoque", u"Relatório de Estoque"_s, "preview:frEstoque.fr3", "");
+        row("mnuRelEntradas", u"Relatório de Estoque - Entradas"_s, "FrmEstEntrada", "");
+        row("mnuRelSaidas", u"Relatório de Estoque - Saídas"_s, "FrmEstSaida", "");
+        row("mnuRelEstoqueMin", u"Relatório de Estoque Mínimo"_s, "preview:frEstMin.fr3", "");
+        row("mnuEditor", u"Editor de Laudos"_s, "FrmEditar", "");
+        row("mnuResultadosExames", u"Lançar resultados por exames"_s, "FrmResultdiaEx", "RESULTADO");
+        row("mnuAbreviaturas", u"Abreviatura de resultados"_s, "FrmIncAbrev", "");
+        row("mnuTubos", u"Cadastro Tubos"_s, "FrmTubo", "");
+        row("mnuUpdate", u"Update Kestrova"_s, "pnlUpdate", "");
+    }
+    void everyPlaceAsDocumented()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QString, caption);
+        QFETCH(QString, target);
+        QFETCH(QString, right);
+        // Every screen the main screen can name is there, so the registry tells which one opened.
+        for (const QString &name : everyScreenName())
+            addScreen(name);
+        // First a user with every right but the one the place checks.
+        QStringList others;
+        for (const QString &column : allRights())
+            if (column != right)
+                others << column + u"=S"_s;
+        start(others);
+        QWidget *place = m_main->findChild<QWidget *>(widget);
+        QVERIFY2(place, qPrintable(widget));
+        if (widget.startsWith(u"ico"_s))
+            QCOMPARE(place->toolTip(), caption);
+        else if (auto *button = qobject_cast<QAbstractButton *>(place))
+            QCOMPARE(button->text(), caption);
+        else
+            QCOMPARE(qobject_cast<QLabel *>(place)->text(), caption);
+
+        m_dialogs.clear();
+        if (!right.isEmpty()) {
+            click(widget);
+            QCOMPARE(m_opened, QStringList());
+            QCOMPARE(m_dialogs.texts(), QStringList{u"Usuário sem acesso a esta função!"_s});
+            QCOMPARE(m_dialogs.previews.size(), 0);
+            db().exec(u"update senhas set "_s + right + u" = 'S' where usuario = 'TESTE'"_s);
+            m_session->loadRights();
+            m_dialogs.clear();
+        }
+        child<QToolButton>(m_main.get(), "btnFecharMenu")->click();
+        click(widget);
+        QCOMPARE(m_dialogs.texts(), QStringList());
+        if (target.startsWith(u"preview:"_s)) {
+            QCOMPARE(m_opened, QStringList());
+            QCOMPARE(m_dialogs.previews.size(), 1);
+            QVERIFY(m_dialogs.previews.first().templatePath.endsWith(target.mid(8)));
+        } else if (target == u"pnlUpdate"_s) {
+            QCOMPARE(m_opened, QStringList());
+            QVERIFY(child<QWidget>(m_main.get(), "pnlUpdate")->isVisible());
+        } else {
+            QCOMPARE(m_opened, QStringList{target});
+        }
+    }
+
+    // The menu groups never overlap nor run past the panel, and no entry is cut, on the
+    // usual display sizes.
+    void menuFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768 groups overlapped each other") << QSize(1024, 768);
+        QTest::newRow("1280x720 groups overlapped each other") << QSize(1280, 720);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void menuFitsTheScreen()
+    {
+        QFETCH(QSize, size);
+        start({});
+        m_main->resize(size);
+        click(u"mnuUpdate"_s);
+        auto *panel = child<QWidget>(m_main.get(), "pnlMenu");
+        QList<QRect> groups;
+        for (const shell::MenuGroup &group : shell::MainMenu::groups()) {
+            QWidget *frame = child<QWidget>(m_main.get(), qPrintable(u"grp"_s + group.name))->parentWidget();
+            QTRY_VERIFY(frame->isVisible());
+            // Across the panel; what does not fit its height scrolls.
+            const QRect box(frame->mapTo(panel, QPoint(0, 0)), frame->size());
+            QVERIFY2(0 <= box.left() && box.right() < panel->width(), qPrintable(group.name));
+            for (const QRect &other : std::as_const(groups))
+                QVERIFY2(!other.intersects(box), qPrintable(group.name));
+            groups << box;
+            for (const shell::MenuItem &item : group.items) {
+                auto *entry = child<QPushButton>(m_main.get(), qPrintable(u"mnu"_s + item.name));
+                QVERIFY2(entry->width() >= entry->sizeHint().width(), qPrintable(item.caption));
+            }
+        }
     }
 
     void endDialog_data()

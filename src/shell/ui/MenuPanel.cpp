@@ -2,16 +2,21 @@
 
 #include "shell/ui/MenuIcons.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace shell {
 
 namespace {
+
+const int kSpacing = 18;
 
 QToolButton *closeIcon(const QString &name, const QString &hint, int size, QWidget *parent)
 {
@@ -34,12 +39,17 @@ MenuPanel::MenuPanel(std::function<void(const MenuTarget &)> activate, QWidget *
     setStyleSheet(QStringLiteral(
         "QFrame#pnlMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10304f, stop:1 #163f68); }"
         "QFrame#pnlGrupo { background: rgba(255, 255, 255, 20); border-radius: 10px; }"
-        "QPushButton[grupo=\"true\"] { color: #ffd27a; font-size: 14pt; font-weight: bold; border: none;"
+        "QPushButton[grupo=\"true\"] { color: #ffd27a; font-size: 13pt; font-weight: bold; border: none;"
         "  border-bottom: 2px solid #ffd27a; padding: 6px 2px; text-align: left; }"
-        "QPushButton[entrada=\"true\"] { color: white; font-size: 11pt; border: none; padding: 5px 8px;"
+        "QPushButton[entrada=\"true\"] { color: white; font-size: 11pt; border: none; padding: 4px 6px;"
         "  text-align: left; border-radius: 4px; }"
         "QPushButton[entrada=\"true\"]:hover { background: rgba(255, 255, 255, 45); }"
-        "QLabel#lblMenuTitulo { color: white; font-size: 20pt; font-weight: bold; }"));
+        "QLabel#lblMenuTitulo { color: white; font-size: 20pt; font-weight: bold; }"
+        "QScrollArea#scrMenu, QWidget#qt_scrollarea_viewport, QWidget#pnlGrupos { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 12px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 5px; min-height: 40px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 
     auto *header = new QHBoxLayout;
     auto *fechar = closeIcon(QStringLiteral("btnFecharMenu"), QStringLiteral("Fechar o Menu"), 44, this);
@@ -51,14 +61,22 @@ MenuPanel::MenuPanel(std::function<void(const MenuTarget &)> activate, QWidget *
     header->addWidget(title);
     header->addStretch();
 
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(18);
-    for (const MenuGroup &g : MainMenu::groups()) {
-        auto *column = new QVBoxLayout;
-        column->addWidget(group(g));
-        column->addStretch();
-        columns->addLayout(column, 1);
-    }
+    // The groups sit in as many columns as the width allows; what does not fit the
+    // height scrolls.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrMenu"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(m_scroll);
+    content->setObjectName(QStringLiteral("pnlGrupos"));
+    content->setAutoFillBackground(false);
+    m_columns = new QHBoxLayout(content);
+    m_columns->setContentsMargins(0, 0, 0, 0);
+    m_columns->setSpacing(kSpacing);
+    for (const MenuGroup &g : MainMenu::groups())
+        m_groups << group(g, content);
+    m_scroll->setWidget(content);
 
     m_updateBox = updateBox();
     auto *bottom = new QHBoxLayout;
@@ -69,20 +87,20 @@ MenuPanel::MenuPanel(std::function<void(const MenuTarget &)> activate, QWidget *
     layout->setContentsMargins(28, 20, 28, 24);
     layout->setSpacing(16);
     layout->addLayout(header);
-    layout->addLayout(columns);
-    layout->addStretch();
+    layout->addWidget(m_scroll, 1);
     layout->addLayout(bottom);
+    arrangeGroups(int(m_groups.size()));
     hide();
 }
 
-QWidget *MenuPanel::group(const MenuGroup &group)
+QWidget *MenuPanel::group(const MenuGroup &group, QWidget *parent)
 {
-    auto *frame = new QFrame(this);
+    auto *frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("pnlGrupo"));
     // Four columns of the same width, whatever the length of their entries.
     frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setContentsMargins(10, 8, 10, 10);
     layout->setSpacing(2);
     // A click on a group title closes the panel.
     auto *title = new QPushButton(group.title, frame);
@@ -101,8 +119,52 @@ QWidget *MenuPanel::group(const MenuGroup &group)
         connect(entry, &QPushButton::clicked, this, [this, target] { m_activate(target); });
         layout->addWidget(entry);
     }
+    layout->addStretch();
     frame->setMinimumWidth(frame->minimumSizeHint().width());
     return frame;
+}
+
+int MenuPanel::columnsFor(int width) const
+{
+    int widest = 0;
+    for (const QWidget *g : m_groups)
+        widest = std::max(widest, g->minimumWidth());
+    const int fit = (width + kSpacing) / (widest + kSpacing);
+    return std::clamp(fit, 1, int(m_groups.size()));
+}
+
+// Each group after the first row goes under the shortest column, so the panel stays as
+// low as it can; the groups keep their order within a column.
+void MenuPanel::arrangeGroups(int columns)
+{
+    if (columns == m_columnCount)
+        return;
+    m_columnCount = columns;
+    while (QLayoutItem *old = m_columns->takeAt(0))
+        delete old; // the column layouts only: the groups stay, reparented below
+    QList<QVBoxLayout *> stacks;
+    QList<int> heights;
+    for (int c = 0; c < columns; ++c) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(kSpacing);
+        m_columns->addLayout(stack, 1);
+        stacks << stack;
+        heights << 0;
+    }
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const int c = i < columns ? i : int(std::min_element(heights.cbegin(), heights.cend()) - heights.cbegin());
+        stacks.at(c)->addWidget(m_groups.at(i));
+        heights[c] += m_groups.at(i)->sizeHint().height() + kSpacing;
+    }
+    for (QVBoxLayout *stack : std::as_const(stacks))
+        stack->addStretch();
+}
+
+void MenuPanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
+    arrangeGroups(columnsFor(m_scroll->width() - scrollBar));
 }
 
 QFrame *MenuPanel::updateBox()

@@ -27,6 +27,9 @@ ScreenRegistry::Result ScreenRegistry::open(const QString &name, Session &sessio
     if (it == m_screens.cend())
         return Result::NotRegistered;
     const std::unique_ptr<QDialog> screen(it->factory(session, parent));
+    // A factory gives no screen when it could not build one; it has told the user why.
+    if (!screen)
+        return Result::Closed;
     const int code = screen->exec();
     if (it->ending == Ending::EndProgramWhenAccepted && code == QDialog::Accepted)
         return Result::EndProgram;

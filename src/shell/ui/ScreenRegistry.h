@@ -17,6 +17,7 @@ class Session;
 class ScreenRegistry
 {
 public:
+    // Builds the screen; null when it cannot be opened (the factory has said why).
     using Factory = std::function<QDialog *(Session &session, QWidget *parent)>;
     // How the program goes on after the screen closes.
     enum class Ending {
