@@ -1,12 +1,10 @@
 #include "shell/AppSettings.h"
 
 #include "common/Paths.h"
-#include "shell/UpdateVerifier.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -68,18 +66,6 @@ QUrl AppSettings::updateBaseUrl() const
 {
     QSettings ini(m_filePath, QSettings::IniFormat);
     return QUrl(ini.value(key("endereco_atualizacao")).toString().trimmed());
-}
-
-QByteArray AppSettings::updatePublicKey() const
-{
-    QSettings ini(m_filePath, QSettings::IniFormat);
-    const QString hex = ini.value(key("chave_atualizacao")).toString().trimmed();
-    if (hex.isEmpty())
-        return UpdateVerifier::builtInPublicKey();
-    static const QRegularExpression keyPattern(QStringLiteral("^[0-9A-Fa-f]{64}$"));
-    if (!keyPattern.match(hex).hasMatch())
-        return {};
-    return QByteArray::fromHex(hex.toLatin1());
 }
 
 bool AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco, QString *errorText) const

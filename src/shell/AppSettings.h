@@ -2,7 +2,6 @@
 
 #include "data/ConnectionSettings.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -33,10 +32,6 @@ public:
     // The folder on the update server holding the program files and their signatures
     // ("endereco_atualizacao"); empty until configured.
     QUrl updateBaseUrl() const;
-    // The publisher's Ed25519 public key ("chave_atualizacao", 64 hex digits), or the
-    // program's own key when the setting is absent. A malformed value gives no key, so
-    // that every update is refused rather than checked against something else.
-    QByteArray updatePublicKey() const;
 
     // The Firebird administrator password: a setting ("senha"), whose default is the
     // server's usual default.

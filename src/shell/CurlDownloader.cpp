@@ -128,6 +128,10 @@ void CurlDownloader::fetch(const QUrl &url, QIODevice &sink, qint64 maxBytes)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(m_options.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_options.stalledSeconds));
+#ifdef Q_OS_WIN
+    // Windows keeps the trusted authorities in its own certificate store, not in a CA file.
+    curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+#endif
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeBlock);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &target);

@@ -83,7 +83,10 @@ UpdateService::Outcome UpdateService::run(const QUrl &baseUrl, const QString &pr
     } catch (const DownloadError &e) {
         return fail(dialogs, downloadFailed(e.text()));
     }
-    if (!download.flush() || !m_verifier.verify(download, signature))
+    if (!download.flush())
+        return fail(dialogs, downloadFailed(QStringLiteral("Não foi possível gravar o arquivo baixado: %1")
+                                                .arg(download.errorString())));
+    if (!m_verifier.verify(download, signature))
         return fail(dialogs, QStringLiteral("Atualização recusada: a assinatura digital do arquivo baixado "
                                             "não confere. Nenhum arquivo foi alterado."));
     download.close();

@@ -167,6 +167,7 @@ enum class Fault {
     SelfSignedCertificate,
     NoAddress,
     NoPublicKey,
+    PreviousIsFolder, // "ultimo" is a folder with a file in it: the old program cannot move there
 };
 
 } // namespace
@@ -256,6 +257,9 @@ private slots:
         QTest::newRow("program without a public key refuses any update")
             << true << Fault::NoPublicKey << failed
             << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
+        QTest::newRow("installer failing half-way reported as installed")
+            << true << Fault::PreviousIsFolder << failed
+            << QStringLiteral("Não foi possível instalar a atualização: Não foi possível apagar ");
     }
     void run()
     {
@@ -310,7 +314,11 @@ private slots:
         const QByteArray oldProgram("programa em uso");
         const QByteArray olderProgram("versão anterior à atual");
         writeFile(program, oldProgram);
-        writeFile(previous, olderProgram);
+        const QString kept = fault == Fault::PreviousIsFolder ? QDir(previous).filePath(QStringLiteral("guardado"))
+                                                              : previous;
+        if (fault == Fault::PreviousIsFolder)
+            QVERIFY(QDir().mkpath(previous));
+        writeFile(kept, olderProgram);
         const QFile::Permissions permissions = QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser;
         QVERIFY(QFile::setPermissions(program, permissions));
 
@@ -344,11 +352,13 @@ private slots:
         const bool replaced = outcome == installed();
         QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         files.sort();
-        QStringList expectedFiles{QStringLiteral("kestrova"), platform.previousName};
+        QStringList expectedFiles{QStringLiteral("kestrova")};
+        if (fault != Fault::PreviousIsFolder)
+            expectedFiles << platform.previousName;
         expectedFiles.sort();
         QCOMPARE(files, expectedFiles);
         QCOMPARE(readAll(program), replaced ? m_newProgram : oldProgram);
-        QCOMPARE(readAll(previous), replaced ? oldProgram : olderProgram);
+        QCOMPARE(readAll(kept), replaced ? oldProgram : olderProgram);
         QCOMPARE(QFile::permissions(program), permissions);
         if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey || fault == Fault::NoAddress)
             QCOMPARE(server.requests(), QStringList());

@@ -398,7 +398,8 @@ void FrmPrinc::printStock(bool minimumOnly)
 void FrmPrinc::runUpdate()
 {
     CurlDownloader downloader;
-    UpdateService service(downloader, UpdateVerifier(m_settings.updatePublicKey()));
+    // The update is checked against the key the program carries, never one from a settings file.
+    UpdateService service(downloader, UpdateVerifier());
     bool busy = false;
     service.setBusyHook([&busy](bool on) {
         if (on == busy)
