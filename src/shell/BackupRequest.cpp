@@ -1,13 +1,6 @@
 #include "shell/BackupRequest.h"
 
-#include <QDir>
-
 namespace shell {
-
-QString BackupRequest::defaultDatabasePath(const QString &rootFolder)
-{
-    return QDir::toNativeSeparators(QDir(rootFolder).filePath(QStringLiteral("KESTROVAFB17.FDB")));
-}
 
 QString BackupRequest::refusal() const
 {
@@ -15,6 +8,9 @@ QString BackupRequest::refusal() const
     // and the server's own message tells what is wrong with it.
     if (database.isEmpty())
         return QStringLiteral("Informe o local do banco de dados!");
+    // With no backup path the server would be asked for a file with no name.
+    if (backupFile.isEmpty())
+        return QStringLiteral("Informe o caminho do backup nas Configurações!");
     return {};
 }
 

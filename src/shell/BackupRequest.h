@@ -10,9 +10,6 @@ struct BackupRequest
     QString database;   // the database path as the server sees it, passed unchanged
     QString backupFile; // the one backup file
 
-    // The initial "Local Banco": the working database file in the root folder.
-    static QString defaultDatabasePath(const QString &rootFolder);
-
     // The message that refuses the request, or an empty string when it may start.
     QString refusal() const;
 };

@@ -70,6 +70,10 @@ void LaboratoryStore::save(QVariantMap values)
 {
     if (values.value(QStringLiteral("USAR_LOGOMARCA")).toString() != kUsed)
         values.insert(QStringLiteral("LOGOMARCA"), QString());
+    // Every report appends a file name to the template folder.
+    const QString templates = values.value(QStringLiteral("RELATORIOS")).toString();
+    if (!templates.isEmpty())
+        values.insert(QStringLiteral("RELATORIOS"), QDir::toNativeSeparators(common::withTrailingSeparator(templates)));
     const bool signatureUnused = values.value(QStringLiteral("USAR_ASSINATURA")).toString() != kUsed;
 
     QStringList columns = editableColumns();
@@ -91,9 +95,15 @@ void LaboratoryStore::save(QVariantMap values)
               params);
 }
 
-void LaboratoryStore::setLogo(const QString &path)
+QString LaboratoryStore::setLogo(const QVariantMap &values)
 {
-    m_db.exec(QStringLiteral("update laborato set logomarca = :vlogo"), {{QStringLiteral("vlogo"), path}});
+    const QString logo = values.value(QStringLiteral("LOGOMARCA")).toString();
+    if (m_db.exec(QStringLiteral("update laborato set logomarca = :vlogo, codnet = :vcodnet"),
+                  {{QStringLiteral("vlogo"), logo}, {QStringLiteral("vcodnet"), values.value(QStringLiteral("CODNET"))}})
+        > 0)
+        return logo;
+    save(values);
+    return m_db.scalar(QStringLiteral("select first 1 logomarca from laborato")).toString();
 }
 
 QString LaboratoryStore::backupFile()

@@ -25,10 +25,13 @@ public:
 
     // "Select * from laborato": the row, or a row of empty values when the table is empty.
     QVariantMap load();
-    // "Gravar": an unused logo or signature loses its path; a missing row is created.
+    // "Gravar": an unused logo or signature loses its path, the template folder ends with
+    // a separator, a missing row is created.
     void save(QVariantMap values);
-    // "Logomarca": the chosen picture file becomes LOGOMARCA at once.
-    void setLogo(const QString &path);
+    // "Logomarca": values' LOGOMARCA (the chosen picture) and CODNET are stored at once.
+    // With no row yet, the whole row is saved from values instead, where an unused logo
+    // keeps no path. Returns the LOGOMARCA now stored.
+    QString setLogo(const QVariantMap &values);
     // The backup file LABORATO.BACKUP names, read afresh; a folder gets the working
     // database's backup file name inside it.
     QString backupFile();

@@ -19,6 +19,7 @@ PostRecord PostStore::record(const data::Rows &rows, int row)
     const QVariant numeracao = rows.value(row, QStringLiteral("CO_PACIENT"));
     post.numeracao = numeracao.isNull() ? QString() : QString::number(numeracao.toDouble(), 'f', 0);
     post.codPosto = rows.value(row, QStringLiteral("CODPOSTO"));
+    post.loadedCoPacient = numeracao;
     return post;
 }
 
@@ -34,27 +35,42 @@ bool PostStore::isComplete(const PostRecord &post)
     return !post.coPosto.trimmed().isEmpty() && !post.noPosto.trimmed().isEmpty() && ok;
 }
 
-void PostStore::save(PostRecord &post, const QString &codnet)
+bool PostStore::save(PostRecord &post, const QString &codnet)
 {
     bool ok = false;
     const double numeracao = common::parseNumber(post.numeracao, &ok);
+    const QVariant typed = ok ? QVariant(numeracao) : QVariant();
     data::Params params{{QStringLiteral("vcodigo"), post.coPosto.trimmed()},
                         {QStringLiteral("vdescricao"), post.noPosto.trimmed()},
-                        {QStringLiteral("vnumeracao"), ok ? QVariant(numeracao) : QVariant()},
                         {QStringLiteral("vposto"), post.codPosto},
                         {QStringLiteral("vcodnet"), codnet}};
-    if (post.id != 0) {
-        params.insert(QStringLiteral("vid"), post.id);
-        m_db.exec(QStringLiteral("update posto set co_posto = :vcodigo, no_posto = :vdescricao, "
-                                 "co_pacient = :vnumeracao, codposto = :vposto, codnet = :vcodnet where id = :vid"),
-                  params);
-        return;
+    if (post.id == 0) {
+        params.insert(QStringLiteral("vnumeracao"), typed);
+        const data::Rows row = m_db.execReturning(
+            QStringLiteral("insert into posto (co_posto, no_posto, co_pacient, codposto, codnet) "
+                           "values (:vcodigo, :vdescricao, :vnumeracao, :vposto, :vcodnet) returning id"),
+            params);
+        post.id = row.value(0, 0).toInt();
+        return true;
     }
-    const data::Rows row = m_db.execReturning(
-        QStringLiteral("insert into posto (co_posto, no_posto, co_pacient, codposto, codnet) "
-                       "values (:vcodigo, :vdescricao, :vnumeracao, :vposto, :vcodnet) returning id"),
-        params);
-    post.id = row.value(0, 0).toInt();
+    params.insert(QStringLiteral("vid"), post.id);
+    // The reception raises CO_PACIENT all day: the value read when the post was shown
+    // must not be written back over a newer one.
+    const bool numberChanged = typed.isNull() != post.loadedCoPacient.isNull()
+        || (!typed.isNull() && numeracao != post.loadedCoPacient.toDouble());
+    if (!numberChanged) {
+        m_db.exec(QStringLiteral("update posto set co_posto = :vcodigo, no_posto = :vdescricao, "
+                                 "codposto = :vposto, codnet = :vcodnet where id = :vid"),
+                  params);
+        return true;
+    }
+    params.insert(QStringLiteral("vnumeracao"), typed);
+    params.insert(QStringLiteral("vold"), post.loadedCoPacient);
+    return m_db.exec(QStringLiteral("update posto set co_posto = :vcodigo, no_posto = :vdescricao, "
+                                    "co_pacient = :vnumeracao, codposto = :vposto, codnet = :vcodnet "
+                                    "where id = :vid and co_pacient is not distinct from :vold"),
+                     params)
+        > 0;
 }
 
 void PostStore::remove(int id)

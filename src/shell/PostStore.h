@@ -16,6 +16,7 @@ struct PostRecord
     QString noPosto;  // "Descrição"
     QString numeracao; // "Numeração" (CO_PACIENT) as typed
     QVariant codPosto; // the post number; null when none was given
+    QVariant loadedCoPacient; // CO_PACIENT as it was read, to tell whether it moved since
 };
 
 // Collection posts (POSTO).
@@ -32,8 +33,10 @@ public:
     static int nextNumber(const data::Rows &list);
     // "Código", "Descrição" and a numeric "Numeração" are required.
     static bool isComplete(const PostRecord &post);
-    // Inserts or updates with the laboratory's CODNET; sets id on insert.
-    void save(PostRecord &post, const QString &codnet);
+    // Inserts or updates with the laboratory's CODNET; sets id on insert. CO_PACIENT is
+    // written only when "Numeração" was changed, and only if no other station raised it
+    // since it was read: otherwise nothing is written and the result is false.
+    bool save(PostRecord &post, const QString &codnet);
     void remove(int id);
 
 private:

@@ -14,8 +14,10 @@ public:
 
     // The counter as text; empty when the row or the value is missing.
     QString load();
-    // Writes the counter with the laboratory's CODNET; creates the row when missing.
-    void save(qint64 codlab, const QString &codnet);
+    // Writes the laboratory's CODNET, and the counter when it differs from loaded (what
+    // load() gave); creates the row when missing. The counter is written only if no other
+    // station raised it since it was loaded: otherwise nothing is written and the result is false.
+    bool save(qint64 codlab, const QString &loaded, const QString &codnet);
 
 private:
     data::Db &m_db;

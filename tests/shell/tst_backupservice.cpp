@@ -132,12 +132,6 @@ private slots:
         QCOMPARE(server.serviceManagerName(), expected);
     }
 
-    void defaultDatabasePath()
-    {
-        QCOMPARE(BackupRequest::defaultDatabasePath(QDir::fromNativeSeparators(m_dir.path())),
-                 QDir::toNativeSeparators(m_dir.path() + QStringLiteral("/KESTROVAFB17.FDB")));
-    }
-
     // The "Backup" button as the screen runs it: what the user is told, and whether
     // the backup file really holds the database.
     void run_data()
@@ -154,6 +148,9 @@ private slots:
         QTest::newRow("empty database path refused before starting")
             << QString() << QStringLiteral("vazio.fbk") << false
             << QStringLiteral("warn") << QStringLiteral("Informe o local do banco de dados!");
+        QTest::newRow("no backup path refused before asking the server for a nameless file")
+            << QStringLiteral("origem.fdb") << QString() << false
+            << QStringLiteral("warn") << QStringLiteral("Informe o caminho do backup nas Configurações!");
         QTest::newRow("missing database reports the server's error")
             << QStringLiteral("nao-existe.fdb") << QStringLiteral("falta.fbk") << false
             << QStringLiteral("error") << QStringLiteral("nao-existe.fdb");
@@ -174,7 +171,7 @@ private slots:
 
         BackupRequest request;
         request.database = database.endsWith(QStringLiteral(".fdb")) ? m_dir.filePath(database) : database;
-        request.backupFile = m_dir.filePath(backupFile);
+        request.backupFile = backupFile.isEmpty() ? QString() : m_dir.filePath(backupFile);
         ScriptedDialogs dialogs;
         QStringList progress;
         const BackupService service{shell::FirebirdServer{}};

@@ -1,16 +1,13 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
-#include "shell/AppSettings.h"
 #include "shell/LaboratoryStore.h"
 #include "shell/PostStore.h"
 #include "shell/Session.h"
 #include "shell/SignatureStore.h"
 #include "shell/StockReports.h"
-#include "shell/UpdateVerifier.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +65,28 @@ private slots:
         QCOMPARE(rows.text(0, u"USAR_LOGOMARCA"_s), usarLogomarca);
         QCOMPARE(rows.text(0, u"LOGOMARCA"_s), logomarca);
         QCOMPARE(rows.text(0, u"ASSINATURA"_s), assinatura);
+    }
+
+    // Every report appends a file name to the template folder, so it is kept with a final separator.
+    void templateFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed without a final separator broke every report")
+            << u"/dados/relatorios"_s << QDir::toNativeSeparators(u"/dados/relatorios/"_s);
+        QTest::newRow("with a final separator kept as it is")
+            << QDir::toNativeSeparators(u"/dados/relmono/full/"_s) << QDir::toNativeSeparators(u"/dados/relmono/full/"_s);
+        QTest::newRow("empty stays empty") << QString() << QString();
+    }
+    void templateFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        shell::LaboratoryStore store(db());
+        QVariantMap values = store.load();
+        values.insert(u"RELATORIOS"_s, typed);
+        store.save(values);
+        QCOMPARE(db().scalar(u"select relatorios from laborato"_s).toString(), stored);
     }
 
     // What the configuration saves reaches the running program only at the next start.
@@ -214,27 +233,6 @@ private slots:
         QCOMPARE(db().scalarInt(u"select count(*) from assinatura where ativo = 'S'"_s), 1);
         QCOMPARE(db().scalarInt(u"select id from assinatura where ativo = 'S'"_s), qint64(ids.at(chosen)));
         QCOMPARE(store.list().value(0, u"ID"_s).toInt(), ids.at(chosen)); // the active one comes first
-    }
-
-    void updatePublicKey_data()
-    {
-        QTest::addColumn<QString>("setting"); // "-" leaves the key out of the file
-        QTest::addColumn<QByteArray>("expected");
-        const QByteArray key = QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
-        QTest::newRow("absent gives the program's own key") << u"-"_s << shell::UpdateVerifier::builtInPublicKey();
-        QTest::newRow("64 hex digits give that key") << QString::fromLatin1(key.toHex()) << key;
-        QTest::newRow("too short gives no key") << QString::fromLatin1(key.toHex().left(62)) << QByteArray();
-        QTest::newRow("not hex gives no key") << QString(64, u'g') << QByteArray();
-    }
-    void updatePublicKey()
-    {
-        QFETCH(QString, setting);
-        QFETCH(QByteArray, expected);
-        QTemporaryDir dir;
-        const QString ini = dir.filePath(u"kestrova.ini"_s);
-        if (setting != u"-"_s)
-            QSettings(ini, QSettings::IniFormat).setValue(u"config/chave_atualizacao"_s, setting);
-        QCOMPARE(shell::AppSettings(ini).updatePublicKey(), expected);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "shell/Session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace shell {
 
@@ -17,7 +18,8 @@ FrmBackup::FrmBackup(Session &session, const AppSettings &settings, QWidget *par
     : QDialog(parent), ui(std::make_unique<Ui::FrmBackup>()), m_session(session), m_settings(settings)
 {
     ui->setupUi(this);
-    ui->edLocalBanco->setText(BackupRequest::defaultDatabasePath(settings.rootFolder()));
+    // The database this program works on, so that a server installation backs up its own file.
+    ui->edLocalBanco->setText(QDir::toNativeSeparators(settings.connection().database));
     ui->pbProgresso->hide();
     connect(ui->btnBackup, &QPushButton::clicked, this, &FrmBackup::backup);
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);

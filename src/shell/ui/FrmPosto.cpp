@@ -59,14 +59,26 @@ void FrmPosto::reload(int selectId)
         m_rows = data::Rows();
     }
     m_model->setRows(m_rows);
-    m_index = m_rows.isEmpty() ? -1 : 0;
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.value(i, QStringLiteral("ID")).toInt() == selectId)
-            m_index = i;
+    m_index = rowOf(selectId);
+    if (m_index < 0 && !m_rows.isEmpty())
+        m_index = 0;
     m_current = m_index >= 0 ? PostStore::record(m_rows, m_index) : PostRecord();
     m_editing = false;
     setNavigationEnabled(true);
     showRecord();
+}
+
+int FrmPosto::rowOf(int id) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.value(i, QStringLiteral("ID")).toInt() == id)
+            return i;
+    return -1;
+}
+
+int FrmPosto::idAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.value(row, QStringLiteral("ID")).toInt() : 0;
 }
 
 void FrmPosto::showRecord()
@@ -103,25 +115,32 @@ bool FrmPosto::post()
         m_session.dialogs().warn(QStringLiteral("Não posso gravar um registro incompleto!"));
         return false;
     }
+    bool saved = false;
     try {
-        m_store.save(m_current, m_session.lab(QStringLiteral("CODNET")));
+        saved = m_store.save(m_current, m_session.lab(QStringLiteral("CODNET")));
     } catch (const data::DbError &e) {
         m_session.dialogs().error(e.text());
         return false;
     }
+    if (!saved)
+        m_session.dialogs().warn(QStringLiteral("A numeração do posto foi alterada por outra estação. Recarregue o posto."));
     reload(m_current.id);
-    return true;
+    return saved;
 }
 
+// Saving reloads the list in its order, which may move every post: the target is
+// remembered by its ID, not by its row.
 void FrmPosto::goTo(int row)
 {
+    const int targetId = idAt(row);
     if (!postPending()) {
         showRecord();
         return;
     }
-    if (row < 0 || row >= m_rows.size())
+    const int target = rowOf(targetId);
+    if (target < 0)
         return;
-    m_index = row;
+    m_index = target;
     m_current = PostStore::record(m_rows, m_index);
     showRecord();
 }

@@ -23,6 +23,8 @@ public:
 
 private:
     void reload(int selectId = 0);
+    int rowOf(int id) const; // -1 when no post of the list has that ID
+    int idAt(int row) const; // 0 outside the list
     void showRecord();
     void readRecord();
     bool postPending();

@@ -27,7 +27,8 @@ FrmRglab::~FrmRglab() = default;
 void FrmRglab::reload()
 {
     try {
-        ui->edRglab->setText(RglabStore(m_session.db()).load());
+        m_loaded = RglabStore(m_session.db()).load();
+        ui->edRglab->setText(m_loaded);
     } catch (const data::DbError &e) {
         m_session.dialogs().error(e.text());
     }
@@ -40,11 +41,17 @@ void FrmRglab::save()
         m_session.dialogs().warn(QStringLiteral("Não posso gravar um registro incompleto!"));
         return;
     }
+    bool saved = false;
     try {
-        RglabStore(m_session.db()).save(text.toLongLong(), m_session.lab(QStringLiteral("CODNET")));
+        saved = RglabStore(m_session.db()).save(text.toLongLong(), m_loaded, m_session.lab(QStringLiteral("CODNET")));
     } catch (const data::DbError &e) {
         m_session.dialogs().error(e.text());
+        return;
     }
+    if (!saved)
+        m_session.dialogs().warn(QStringLiteral("O RGLAB foi alterado por outra estação. Recarregue o RGLAB."));
+    // Shows the counter as stored, with the numbers other stations took meanwhile.
+    reload();
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -24,6 +25,7 @@ private:
 
     std::unique_ptr<Ui::FrmRglab> ui;
     Session &m_session;
+    QString m_loaded; // the counter as read, to tell whether another station moved it since
 };
 
 } // namespace shell

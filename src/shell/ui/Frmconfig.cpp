@@ -13,6 +13,7 @@
 #include "shell/ui/Pictures.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 
 namespace shell {
 
@@ -57,8 +58,12 @@ Frmconfig::Frmconfig(Session &session, const QString &rootFolder, QWidget *paren
     connect(ui->btnLogomarca, &QPushButton::clicked, this, &Frmconfig::chooseLogo);
     connect(ui->btnPostos, &QPushButton::clicked, this, [this] { FrmPosto(m_session, this).exec(); });
     connect(ui->btnRglab, &QPushButton::clicked, this, [this] { FrmRglab(m_session, this).exec(); });
-    connect(ui->gridAssinaturas, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { showSignature(index.row()); });
+    // A click or the arrow keys: the picture follows the current signature.
+    connect(ui->gridAssinaturas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    showSignature(current.row());
+            });
     connect(ui->gridAssinaturas, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { activateSignature(index.row()); });
     connect(ui->btnAssinatura, &QPushButton::clicked, this, &Frmconfig::chooseSignatureFile);
@@ -109,8 +114,6 @@ void Frmconfig::load()
     if (record.value(QStringLiteral("USAR_LOGOMARCA")).toString() != kUnchecked)
         showLogo();
     reloadSignatures();
-    if (currentSignature() >= 0)
-        showSignature(currentSignature());
 }
 
 QVariantMap Frmconfig::readValues() const
@@ -150,13 +153,14 @@ void Frmconfig::chooseLogo()
     const QString file = m_session.dialogs().chooseOpenFile(QStringLiteral("Logomarca"), pictureFilter(), m_logo);
     if (file.isEmpty())
         return;
+    QVariantMap values = readValues();
+    values.insert(QStringLiteral("LOGOMARCA"), file);
     try {
-        m_laboratory.setLogo(file);
+        m_logo = m_laboratory.setLogo(values);
     } catch (const data::DbError &e) {
         m_session.dialogs().error(e.text());
         return;
     }
-    m_logo = file;
     showLogo();
 }
 
@@ -178,8 +182,11 @@ void Frmconfig::reloadSignatures(int selectId)
     for (int i = 0; i < rows.size(); ++i)
         if (rows.value(i, QStringLiteral("ID")).toInt() == selectId)
             select = i;
+    // Selecting the row shows its picture.
     if (select >= 0)
         ui->gridAssinaturas->selectRow(select);
+    else
+        ui->imgAssinatura->clear();
 }
 
 int Frmconfig::currentSignature() const
@@ -224,12 +231,12 @@ void Frmconfig::chooseSignatureFile()
         return;
     }
     reloadSignatures(id);
-    showPicture(ui->imgAssinatura, file);
 }
 
 void Frmconfig::newSignature()
 {
     m_newSignature = 0;
+    m_newSignatureFile.clear();
     ui->edNovaDescricao->setText(QStringLiteral("NOVA ASSINATURA"));
     ui->imgNovaAssinatura->clear();
     ui->pnlNovaAssinatura->show();
@@ -253,11 +260,21 @@ void Frmconfig::chooseNewSignatureFile()
         m_session.dialogs().error(e.text());
         return;
     }
+    m_newSignatureFile = file;
     showPicture(ui->imgNovaAssinatura, file);
 }
 
+// A name typed after the picture was chosen is kept too.
 void Frmconfig::closeNewSignature()
 {
+    if (m_newSignature != 0) {
+        try {
+            m_signatures.update(m_newSignature, ui->edNovaDescricao->text().trimmed(), m_newSignatureFile);
+        } catch (const data::DbError &e) {
+            m_session.dialogs().error(e.text());
+            return;
+        }
+    }
     reloadSignatures(m_newSignature);
     ui->pnlNovaAssinatura->hide();
 }
@@ -279,7 +296,6 @@ void Frmconfig::deleteSignature()
     }
     m_session.dialogs().inform(QStringLiteral("Excluido ") + descricao + QStringLiteral(" com sucesso!"));
     reloadSignatures();
-    ui->imgAssinatura->clear();
 }
 
 } // namespace shell

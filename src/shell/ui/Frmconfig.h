@@ -51,6 +51,7 @@ private:
     RowsModel *m_signatureModel;
     QString m_logo;          // LOGOMARCA
     int m_newSignature = 0;  // ID of the signature the "Nova Assinatura" box posted
+    QString m_newSignatureFile; // its picture
 };
 
 } // namespace shell
