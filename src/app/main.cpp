@@ -13,7 +13,9 @@
 #include "shell/ui/FrmPrinc.h"
 #include "shell/ui/ScreenRegistry.h"
 #include "shell/ui/ShellScreens.h"
+#include "reports/ReportBuilder.h"
 #include "reports/ui/FrmEditar.h"
+#include "results/DefineLimits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,6 +100,9 @@ int main(int argc, char *argv[])
     screens.add(QStringLiteral("FrmEditar"), [&dialogs](shell::Session &session, QWidget *parent) -> QDialog * {
         return new reports::FrmEditar(session.lab(QStringLiteral("RELATORIOS")), dialogs, parent);
     });
+
+    // Result lines printed without limits take them from the exam's definition.
+    reports::setDefinitionLimits(std::make_shared<results::DefineLimits>(db));
 
     shell::Session session(db, dialogs);
     shell::FrmPrinc main(session, screens, settings);
