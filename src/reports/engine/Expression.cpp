@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -21,12 +22,17 @@ struct Expression::Node
     reports::Aggregate aggregate = reports::Aggregate::Sum;
     Expression argument;    // Aggregate: evaluated once per row of the summed band
     std::vector<std::shared_ptr<const Node>> args;
+    int depth = 1;          // levels of the tree from this node down
 };
 
 namespace {
 
 using NodePtr = std::shared_ptr<const Expression::Node>;
 using Node = Expression::Node;
+
+// Evaluating and freeing a tree recurse once per level, and so does parsing per bracket;
+// past this a template could exhaust the stack, far beyond anything a report needs.
+constexpr int maxDepth = 200;
 
 struct Token
 {
@@ -51,7 +57,8 @@ public:
 private:
     [[noreturn]] void fail(const QString &why) const
     {
-        throw TemplateError(QStringLiteral("Expressão inválida [%1]: %2").arg(m_src, why));
+        const QString shown = m_src.size() > 80 ? m_src.left(80) + QStringLiteral("…") : m_src;
+        throw TemplateError(QStringLiteral("Expressão inválida [%1]: %2").arg(shown, why));
     }
 
     void advance()
@@ -120,17 +127,47 @@ private:
         advance();
     }
 
-    static NodePtr binary(const QString &op, NodePtr a, NodePtr b)
+    // Counts one level of the recursive descent for as long as it lives.
+    class Descent
+    {
+    public:
+        explicit Descent(Parser &p) : m_parser(p)
+        {
+            if (++m_parser.m_descent > maxDepth)
+                m_parser.fail(QStringLiteral("expressão longa ou aninhada demais"));
+        }
+        ~Descent() { --m_parser.m_descent; }
+        Descent(const Descent &) = delete;
+        Descent &operator=(const Descent &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
+    // Sets the node's depth from its children and refuses a tree that grew too deep.
+    NodePtr finish(std::shared_ptr<Node> n) const
+    {
+        int below = n->argument.depth();
+        for (const auto &a : n->args)
+            below = std::max(below, a->depth);
+        n->depth = below + 1;
+        if (n->depth > maxDepth)
+            fail(QStringLiteral("expressão longa ou aninhada demais"));
+        return n;
+    }
+
+    NodePtr binary(const QString &op, NodePtr a, NodePtr b) const
     {
         auto n = std::make_shared<Node>();
         n->kind = Node::Binary;
         n->name = op;
         n->args = {std::move(a), std::move(b)};
-        return n;
+        return finish(std::move(n));
     }
 
     NodePtr parseOr()
     {
+        const Descent level(*this);
         NodePtr n = parseAnd();
         while (isWord(u"or")) {
             advance();
@@ -150,11 +187,12 @@ private:
     NodePtr parseNot()
     {
         if (isWord(u"not")) {
+            const Descent level(*this);
             advance();
             auto n = std::make_shared<Node>();
             n->kind = Node::Not;
             n->args = {parseNot()};
-            return n;
+            return finish(std::move(n));
         }
         return parseCompare();
     }
@@ -191,11 +229,12 @@ private:
     NodePtr parseUnary()
     {
         if (isOp(u"-")) {
+            const Descent level(*this);
             advance();
             auto n = std::make_shared<Node>();
             n->kind = Node::Negate;
             n->args = {parseUnary()};
-            return n;
+            return finish(std::move(n));
         }
         return parsePrimary();
     }
@@ -272,7 +311,7 @@ private:
                 n->aggregate = kind;
                 if (kind != reports::Aggregate::Count)
                     n->argument = Expression(args.front());
-                return n;
+                return finish(std::move(n));
             }
         static const QList<QPair<QString, int>> functions = {
             {QStringLiteral("IIF"), 3},         {QStringLiteral("FORMATFLOAT"), 2}, {QStringLiteral("FORMATDATETIME"), 2},
@@ -286,13 +325,14 @@ private:
                 n->kind = Node::Call;
                 n->name = upper;
                 n->args = std::move(args);
-                return n;
+                return finish(std::move(n));
             }
         fail(QStringLiteral("função desconhecida \"%1\"").arg(name));
     }
 
     QString m_src;
     int m_pos = 0;
+    int m_descent = 0;
     Token m_tok;
 };
 
@@ -458,6 +498,11 @@ Expression Expression::parse(const QString &source)
 QVariant Expression::evaluate(const EvalContext &context) const
 {
     return m_root ? evalNode(*m_root, context) : QVariant();
+}
+
+int Expression::depth() const
+{
+    return m_root ? m_root->depth : 0;
 }
 
 bool Expression::test(const EvalContext &context) const

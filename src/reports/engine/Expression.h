@@ -38,6 +38,7 @@ public:
     static Expression parse(const QString &source);
 
     bool isEmpty() const { return !m_root; }
+    int depth() const; // levels of the parsed tree, 0 when empty
     QVariant evaluate(const EvalContext &context) const;
     bool test(const EvalContext &context) const; // evaluate as a condition
     void collectFields(QList<QPair<QString, QString>> *out) const;

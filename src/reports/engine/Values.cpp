@@ -93,26 +93,58 @@ std::optional<double> readNumber(const QVariant &v)
     return d;
 }
 
+namespace {
+
+// Rounded to the decimals shown, so a tiny negative never prints as "-0,00".
+double roundedForDisplay(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(v * scale) / scale;
+    if (!std::isfinite(r))
+        return v;
+    return r == 0 ? 0.0 : r;
+}
+
+// Literal text around the number part of a pattern, without the quotes that mark it.
+QString literalText(const QString &part)
+{
+    QString s = part;
+    s.remove(u'\'');
+    s.remove(u'"');
+    return s;
+}
+
+} // namespace
+
 QString formatFloat(const QString &pattern, double v)
 {
+    // Widths and decimals beyond these only come from a mistyped template; unclamped
+    // they would ask for gigabytes of padding.
+    constexpr int maxDecimals = 20;
+    constexpr int maxWidth = 100;
     static const QRegularExpression printfStyle(QStringLiteral("^%(-?)(\\d*)(?:\\.(\\d+))?f$"));
     const auto m = printfStyle.match(pattern.trimmed());
     if (m.hasMatch()) {
-        const int decimals = m.captured(3).isEmpty() ? 6 : m.captured(3).toInt();
-        QString s = QString::number(v, 'f', decimals).replace(u'.', u',');
-        const int width = m.captured(2).toInt();
+        const int decimals = m.captured(3).isEmpty() ? 6 : int(qBound(0LL, m.captured(3).left(4).toLongLong(), qint64(maxDecimals)));
+        QString s = QString::number(roundedForDisplay(v, decimals), 'f', decimals).replace(u'.', u',');
+        const int width = int(qBound(0LL, m.captured(2).left(4).toLongLong(), qint64(maxWidth)));
         return m.captured(1).isEmpty() ? s.rightJustified(width) : s.leftJustified(width);
     }
-    const int dot = pattern.indexOf(u'.');
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int maxDecimals = int(fracPart.count(u'0') + fracPart.count(u'#'));
-    const int minDecimals = int(fracPart.count(u'0'));
+    static const QRegularExpression numberPart(QStringLiteral("[#0][#0,.]*|\\.[#0][#0,.]*"));
+    const auto np = numberPart.match(pattern);
+    const QString number = np.hasMatch() ? np.captured() : QString();
+    const QString prefix = np.hasMatch() ? literalText(pattern.left(np.capturedStart())) : QString();
+    const QString suffix = np.hasMatch() ? literalText(pattern.mid(np.capturedEnd())) : QString();
+    const int dot = int(number.indexOf(u'.'));
+    const QString intPart = dot < 0 ? number : number.left(dot);
+    const QString fracPart = dot < 0 ? QString() : number.mid(dot + 1);
+    const int shown = qMin(maxDecimals, int(fracPart.count(u'0') + fracPart.count(u'#')));
+    const int minDecimals = qMin(shown, int(fracPart.count(u'0')));
     const bool grouping = intPart.contains(u',');
-    QString s = brazil().toString(v, 'f', maxDecimals);
+    QString s = brazil().toString(roundedForDisplay(v, shown), 'f', shown);
     if (!grouping)
         s.remove(brazil().groupSeparator());
-    if (maxDecimals > minDecimals) {
+    if (shown > minDecimals) {
         const int comma = int(s.lastIndexOf(brazil().decimalPoint()));
         if (comma >= 0) {
             int keep = int(s.size());
@@ -123,7 +155,7 @@ QString formatFloat(const QString &pattern, double v)
             s.truncate(keep);
         }
     }
-    return s;
+    return prefix + s + suffix;
 }
 
 QString formatDateTime(const QString &pattern, const QVariant &v)

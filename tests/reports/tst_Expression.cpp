@@ -1,0 +1,110 @@
+#include "reports/engine/Expression.h"
+#include "reports/engine/TemplateError.h"
+#include "reports/engine/Values.h"
+
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+// No rows, no variables: expressions of literals only.
+class EmptyContext : public EvalContext
+{
+public:
+    QVariant field(const QString &, const QString &) const override { return {}; }
+    QVariant variable(const QString &) const override { return {}; }
+    QVariant aggregate(Aggregate, const Expression *) const override { return {}; }
+};
+
+QString repeated(const QString &piece, int times)
+{
+    return piece.repeated(times);
+}
+
+} // namespace
+
+class TestExpression : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void evaluate_data();
+    void evaluate();
+    void formatFloat_data();
+    void formatFloat();
+};
+
+void TestExpression::evaluate_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected"); // printed value, or the error's text
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("moderate nesting still works") << repeated(QStringLiteral("("), 50) + QStringLiteral("7")
+                                                          + repeated(QStringLiteral(")"), 50)
+                                                   << QStringLiteral("7") << false;
+    QTest::newRow("moderate sum still works") << QStringLiteral("1") + repeated(QStringLiteral("+1"), 99)
+                                              << QStringLiteral("100") << false;
+    QTest::newRow("20000 nested brackets overflowed the stack")
+        << repeated(QStringLiteral("("), 20000) + QStringLiteral("1") + repeated(QStringLiteral(")"), 20000)
+        << QStringLiteral("expressão longa ou aninhada demais") << true;
+    QTest::newRow("flat sum of 20000 terms overflowed the stack")
+        << QStringLiteral("1") + repeated(QStringLiteral("+1"), 19999)
+        << QStringLiteral("expressão longa ou aninhada demais") << true;
+    QTest::newRow("20000 minus signs overflowed the stack") << repeated(QStringLiteral("-"), 20000) + QStringLiteral("1")
+                                                            << QStringLiteral("expressão longa ou aninhada demais") << true;
+    QTest::newRow("20000 nots overflowed the stack") << repeated(QStringLiteral("not "), 20000) + QStringLiteral("1")
+                                                     << QStringLiteral("expressão longa ou aninhada demais") << true;
+    QTest::newRow("nested function calls overflowed the stack")
+        << repeated(QStringLiteral("Trim("), 20000) + QStringLiteral("'a'") + repeated(QStringLiteral(")"), 20000)
+        << QStringLiteral("expressão longa ou aninhada demais") << true;
+}
+
+void TestExpression::evaluate()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QFETCH(bool, fails);
+    try {
+        const Expression e = Expression::parse(source);
+        QVERIFY2(!fails, "no error");
+        QCOMPARE(values::displayText(e.evaluate(EmptyContext())), expected);
+    } catch (const TemplateError &err) {
+        QVERIFY2(fails, qPrintable(err.message()));
+        QVERIFY2(err.message().contains(expected), qPrintable(err.message()));
+        QVERIFY2(err.message().size() < 300, "the message repeats the whole expression");
+    }
+}
+
+void TestExpression::formatFloat_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("grouping and two decimals") << QStringLiteral("#,##0.00") << 1234.5 << QStringLiteral("1.234,50");
+    QTest::newRow("optional decimals") << QStringLiteral("0.##") << 12.5 << QStringLiteral("12,5");
+    QTest::newRow("printf style") << QStringLiteral("%6.1f") << 3.14159 << QStringLiteral("   3,1");
+    QTest::newRow("negative rounding to zero printed -0,00") << QStringLiteral("0.00") << -0.001 << QStringLiteral("0,00");
+    QTest::newRow("printf negative rounding to zero printed -0,0") << QStringLiteral("%.1f") << -0.04 << QStringLiteral("0,0");
+    QTest::newRow("literal currency text was dropped") << QStringLiteral("R$ #,##0.00") << 10.0 << QStringLiteral("R$ 10,00");
+    QTest::newRow("quoted literal after the number") << QStringLiteral("0.0' mg/dL'") << 1.25 << QStringLiteral("1,3 mg/dL");
+    QTest::newRow("huge printf width allocated gigabytes")
+        << QStringLiteral("%999999999.2f") << 1.0 << QStringLiteral("1,00").rightJustified(100);
+    QTest::newRow("huge printf precision allocated gigabytes")
+        << QStringLiteral("%.999999999f") << 0.5 << QStringLiteral("0,") + QStringLiteral("5") + QString(19, u'0');
+    QTest::newRow("many pattern decimals clamped to twenty")
+        << QStringLiteral("0.") + QString(40, u'0') << 0.5 << QStringLiteral("0,5") + QString(19, u'0');
+}
+
+void TestExpression::formatFloat()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(values::formatFloat(pattern, value), expected);
+}
+
+QTEST_MAIN(TestExpression)
+#include "tst_Expression.moc"
