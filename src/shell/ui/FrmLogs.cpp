@@ -8,6 +8,7 @@
 #include "shell/Session.h"
 
 #include <QHeaderView>
+#include <QShowEvent>
 
 namespace shell {
 
@@ -25,8 +26,8 @@ FrmLogs::FrmLogs(Session &session, QWidget *parent)
                             this);
     ui->gridLogs->setModel(m_model);
     ui->gridLogs->horizontalHeader()->setSectionsClickable(true);
-    ui->gridLogs->horizontalHeader()->setStretchLastSection(true);
     ui->gridLogs->verticalHeader()->hide();
+    ui->gridLogs->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ui->edDataInicial->setDate(QDate::currentDate());
     ui->edDataFinal->setDate(QDate::currentDate());
 
@@ -38,6 +39,16 @@ FrmLogs::FrmLogs(Session &session, QWidget *parent)
 }
 
 FrmLogs::~FrmLogs() = default;
+
+void FrmLogs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Opening lists today's log at once, as "Verificar Logs" would.
+    if (!m_shown) {
+        m_shown = true;
+        verify();
+    }
+}
 
 bool FrmLogs::readPeriod(QDate &from, QDate &to)
 {
@@ -54,6 +65,8 @@ void FrmLogs::reload()
     try {
         m_model->setRows(m_service.list(from, to, m_orderColumn, m_descending));
         ui->gridLogs->resizeColumnsToContents();
+        // The activity takes what is left of the width.
+        ui->gridLogs->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     } catch (const data::DbError &e) {
         m_session.dialogs().error(e.text());
     }

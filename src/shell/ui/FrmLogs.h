@@ -21,6 +21,9 @@ public:
     explicit FrmLogs(Session &session, QWidget *parent = nullptr);
     ~FrmLogs() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     bool readPeriod(QDate &from, QDate &to);
     void verify();
@@ -36,6 +39,7 @@ private:
     QString m_orderColumn;
     bool m_descending = false;
     bool m_sorted = false;
+    bool m_shown = false;
 };
 
 } // namespace shell
