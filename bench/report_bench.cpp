@@ -1,10 +1,11 @@
-// Renders a 1,000-page result report to PDF through the report engine and through bare
-// QPainter calls painting the same items, and prints pages per second, peak memory and the
+// Renders a 1,000-page result report, with the result-range picture on every line, to PDF
+// through the report engine and through bare QPainter calls painting the same items, and prints pages per second, peak memory and the
 // preview's memory while it pages through the whole report. Last line: "ratio R", the
 // engine's pages per second over the baseline's.
 
 #include "ProcessMemory.h"
 
+#include "reports/LaudoGrafico.h"
 #include "reports/PrintJob.h"
 #include "reports/engine/Barcode.h"
 #include "reports/engine/Layout.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -92,6 +94,7 @@ void baseline(const data::Rows &rows, const QString &path)
     writer.setResolution(int(kLayoutDpi));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter p(&writer);
+    TLaudoGraficoReport pictures;
     const QFont title = font(13, true), normal = font(9), bold = font(9, true), small = font(8), tiny = font(7);
     const auto text = [&p](const QFont &f, double xMm, double yMm, const QString &s) {
         p.setFont(f);
@@ -112,6 +115,10 @@ void baseline(const data::Rows &rows, const QString &path)
             text(bold, 72, y, rows.text(r, QStringLiteral("RESULTADO")));
             text(small, 99, y, rows.text(r, QStringLiteral("UNIDADE")));
             text(small, 115, y, rows.text(r, QStringLiteral("NORMAL")));
+            const QRectF picture(10 + 190 - 95 * kReportUnitMm, y, 90 * kReportUnitMm, 14 * kReportUnitMm);
+            p.drawImage(QRectF(picture.x() * kDotsPerMm, picture.y() * kDotsPerMm, picture.width() * kDotsPerMm,
+                               picture.height() * kDotsPerMm),
+                        TLaudoGraficoReport::picture(pictures.valuesAt(rows, r)));
         }
         text(tiny, 10, 268, QStringLiteral("Impresso em: 13/12/2026 10:00"));
         paintBars(p, Barcode::Type::QrCode,
@@ -143,13 +150,16 @@ int main(int argc, char **argv)
     Report report;
     report.tmpl = TemplateFile::fromXml(QByteArray(kTemplate), QStringLiteral("bench"));
     report.datasets.insert(QStringLiteral("r"), rows);
+    TLaudoGraficoReport binder;
+    binder.bind(&report, QStringLiteral("r"));
     timer.restart();
     const Document doc = Layout::run(report);
     const double layoutSeconds = timer.elapsed() / 1000.0;
     PdfExport::write(doc, dir.filePath(QStringLiteral("engine.pdf")));
     const double engineSeconds = timer.elapsed() / 1000.0;
-    std::printf("engine: layout %.2f s, layout + PDF %.2f s, %.1f pages/s, %lld pages, peak memory %.1f MB\n", layoutSeconds,
-                engineSeconds, kPages / engineSeconds, static_cast<long long>(doc.pages.size()), mb(bench::peakMemoryKb()));
+    std::printf("engine: layout %.2f s, layout + PDF %.2f s, %.1f pages/s, %lld pages, peak memory %.1f MB, PDF %.1f MB\n",
+                layoutSeconds, engineSeconds, kPages / engineSeconds, static_cast<long long>(doc.pages.size()),
+                mb(bench::peakMemoryKb()), QFileInfo(dir.filePath(QStringLiteral("engine.pdf"))).size() / 1048576.0);
 
     PageView view;
     view.resize(900, 1000);

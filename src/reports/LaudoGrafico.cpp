@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 namespace reports {
 
@@ -143,33 +145,81 @@ TLaudoGraficoReport::Values TLaudoGraficoReport::readValues(State &state, const 
     return v;
 }
 
-QImage TLaudoGraficoReport::picture(const Values &v)
+namespace {
+
+// One image per drawn shape, shared by every line that draws it: a report repeats a few
+// shapes thousands of times, and a PDF writes a shared image only once.
+class PictureCache
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+public:
+    // Key 0 is the background alone; otherwise the three positions and the disc's colour.
+    static quint32 key(int xl, int xs, int xr, bool within)
+    {
+        return ((quint32(xl) << 20) | (quint32(xs) << 10) | quint32(xr)) << 1 | quint32(within) | 0x80000000u;
+    }
+
+    QImage get(quint32 key, const std::function<QImage()> &draw)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_images.constFind(key);
+        if (it != m_images.constEnd())
+            return *it;
+        if (m_images.size() >= kMaxImages)
+            m_images.clear();
+        return *m_images.insert(key, draw());
+    }
+
+private:
+    static constexpr int kMaxImages = 4096;
+    QMutex m_mutex;
+    QHash<quint32, QImage> m_images;
+};
+
+PictureCache &pictureCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+QImage backgroundImage()
+{
+    QImage image(TLaudoGraficoReport::kWidth, TLaudoGraficoReport::kHeight, QImage::Format_RGB32);
     if (!background().isNull())
         image = background().copy();
     else
         image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+QImage TLaudoGraficoReport::picture(const Values &v)
+{
     const auto scale = scaleOf(v);
     if (!scale)
-        return image;
+        return pictureCache().get(0, backgroundImage);
     const int left = 10, top = 6, right = kWidth - 10, bottom = kHeight - 8, middle = (top + bottom) / 2;
     const auto x = [&](double value) { return left + scale->at(value, right - left); };
     const int xl = x(*v.lim), xs = x(*v.lsm), xr = x(*v.result);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(left, middle, right - 1, middle);
-    p.setPen(QColor(128, 192, 128));
-    p.setBrush(QColor(216, 240, 216));
-    p.drawRect(xl, top, xs - xl - 1, bottom - top - 1);
-    p.setPen(Qt::black);
-    p.drawLine(xl, top - 2, xl, bottom + 1);
-    p.drawLine(xs, top - 2, xs, bottom + 1);
     const bool within = *v.lim <= *v.result && *v.result <= *v.lsm;
-    p.setBrush(within ? QColor(0, 128, 0) : QColor(255, 0, 0));
-    p.drawEllipse(QRect(xr - 4, middle - 4, 8, 8));
-    return image;
+    return pictureCache().get(PictureCache::key(xl, xs, xr, within), [=] {
+        QImage image = backgroundImage();
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        // Lines and outlines leave out their far end pixel, so the shapes end where the
+        // reference picture's do: right - 1, bottom + 1 and the rectangle's width - 1.
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(left, middle, right - 1, middle);
+        p.setPen(QColor(128, 192, 128));
+        p.setBrush(QColor(216, 240, 216));
+        p.drawRect(xl, top, xs - xl - 1, bottom - top - 1);
+        p.setPen(Qt::black);
+        p.drawLine(xl, top - 2, xl, bottom + 1);
+        p.drawLine(xs, top - 2, xs, bottom + 1);
+        p.setBrush(within ? QColor(0, 128, 0) : QColor(255, 0, 0));
+        p.drawEllipse(QRect(xr - 4, middle - 4, 8, 8));
+        return image;
+    });
 }
 
 QString TLaudoGraficoReport::text(const Values &v)

@@ -48,6 +48,8 @@ private slots:
     void bindingPreparesResultBands_data();
     void bindingPreparesResultBands();
     void laidOutReportCarriesPictureAndText();
+    void linesDrawingTheSameShapeShareOneImage_data();
+    void linesDrawingTheSameShapeShareOneImage();
 };
 
 void TestLaudoGrafico::picture_data()
@@ -192,6 +194,31 @@ void TestLaudoGrafico::laidOutReportCarriesPictureAndText()
     QCOMPARE(items.at(1).kind, PageItem::Kind::Image);
     QCOMPARE(items.at(1).image.pixelColor(114, 13), kGreen);
     QCOMPARE(items.at(2).lines, QStringList{QStringLiteral("  ----|------#--|---|valor")});
+}
+
+void TestLaudoGrafico::linesDrawingTheSameShapeShareOneImage_data()
+{
+    QTest::addColumn<QString>("first");  // RESULTADO of two lines with limits 10 and 30
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("shared");
+
+    QTest::newRow("same result built one image per line") << QStringLiteral("25") << QStringLiteral("25") << true;
+    QTest::newRow("results on the same pixel share") << QStringLiteral("25") << QStringLiteral("25,05") << true;
+    QTest::newRow("results at other places differ") << QStringLiteral("25") << QStringLiteral("20") << false;
+    QTest::newRow("clamped above and below differ") << QStringLiteral("100") << QStringLiteral("1") << false;
+    QTest::newRow("text results share the background") << QStringLiteral("POSITIVO") << QStringLiteral("NEGATIVO") << true;
+}
+
+void TestLaudoGrafico::linesDrawingTheSameShapeShareOneImage()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, shared);
+    TLaudoGraficoReport binder;
+    const QImage a = TLaudoGraficoReport::picture(binder.valuesAt(resultRows(first, 10, 30), 0));
+    const QImage b = TLaudoGraficoReport::picture(binder.valuesAt(resultRows(second, 10, 30), 0));
+    QCOMPARE(a.cacheKey() == b.cacheKey(), shared);
+    QCOMPARE(a == b, shared);
 }
 
 QTEST_MAIN(TestLaudoGrafico)
