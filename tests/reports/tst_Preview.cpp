@@ -56,6 +56,8 @@ private slots:
     void navigationMovesThroughPages();
     void cacheStaysBoundedWhileScrolling();
     void savePdfWritesTheChosenFile();
+    void pageShowsAtEveryZoom_data();
+    void pageShowsAtEveryZoom();
 
 private:
     QTemporaryDir m_dir;
@@ -171,6 +173,38 @@ void TestPreview::savePdfWritesTheChosenFile()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestPreview::pageShowsAtEveryZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("zoom 1") << 1.0;
+    QTest::newRow("zoom 4") << 4.0;
+    QTest::newRow("zoom 8 page larger than the cache showed blank") << 8.0;
+}
+
+void TestPreview::pageShowsAtEveryZoom()
+{
+    QFETCH(double, zoom);
+    ScriptedDialogs dialogs;
+    auto doc = layoutWithProgress(nullptr, job(m_template, 3), dialogs);
+    QVERIFY(doc);
+    PageView view;
+    view.resize(800, 600);
+    view.setDocument(&*doc);
+    view.setZoom(zoom);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.viewport()->grab().toImage();
+    int paper = 0, ink = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2) {
+            const QColor c = shown.pixelColor(x, y);
+            paper += c == QColor(Qt::white);
+            ink += c.lightness() < 64;
+        }
+    QVERIFY2(paper > shown.width() * shown.height() / 40, qPrintable(QString::number(paper)));
+    QVERIFY2(ink > 0, "no text on the page");
 }
 
 QTEST_MAIN(TestPreview)

@@ -114,10 +114,17 @@ void PageView::paintEvent(QPaintEvent *)
     const int scroll = verticalScrollBar()->value();
     const int step = size.height() + kGap;
     const int first = qMax(0, (scroll - kGap) / qMax(1, step));
+    const qint64 imageKb = qint64(size.width() * ratio) * qint64(size.height() * ratio) * 4 / 1024 + 1;
     for (int i = first; i < m_doc->pages.size(); ++i) {
         const int y = pageTop(i) - scroll;
         if (y > viewport()->height())
             break;
+        const QRect pageRect(x, y, size.width(), size.height());
+        p.fillRect(pageRect.translated(3, 3), QColor(0, 0, 0, 80));
+        if (imageKb > m_cache.maxCost()) {
+            paintDirect(p, i, pageRect);
+            continue;
+        }
         QImage *image = m_cache.object(i);
         if (!image) {
             image = new QImage(size * ratio, QImage::Format_RGB32);
@@ -126,14 +133,24 @@ void PageView::paintEvent(QPaintEvent *)
             QPainter ip(image);
             PagePainter::paint(ip, m_doc->pages.at(i), m_doc->pageSize, QRectF(QPointF(0, 0), QSizeF(size)));
             ip.end();
-            m_cache.insert(i, image, int(image->sizeInBytes() / 1024) + 1);
+            m_cache.insert(i, image, int(imageKb));
             image = m_cache.object(i);
             if (!image)
                 continue;
         }
-        p.fillRect(QRect(x + 3, y + 3, size.width(), size.height()), QColor(0, 0, 0, 80));
         p.drawImage(QPoint(x, y), *image);
     }
+}
+
+void PageView::paintDirect(QPainter &p, int index, const QRect &pageRect)
+{
+    // A page too big for the cache at this zoom is painted straight onto the viewport,
+    // clipped to what shows, every time it is exposed.
+    p.save();
+    p.setClipRect(pageRect.intersected(viewport()->rect()));
+    p.fillRect(pageRect, Qt::white);
+    PagePainter::paint(p, m_doc->pages.at(index), m_doc->pageSize, QRectF(pageRect));
+    p.restore();
 }
 
 void PageView::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,8 @@
 #include <QCache>
 #include <QImage>
 
+class QPainter;
+
 namespace reports {
 
 // Pages of a document one under the other, painted on demand into a bounded cache, so
@@ -40,6 +42,7 @@ private:
     QSize pagePixels() const;
     int pageTop(int index) const;
     void updateScrollBars();
+    void paintDirect(QPainter &p, int index, const QRect &pageRect);
 
     const Document *m_doc = nullptr;
     double m_zoom = 1.0;
