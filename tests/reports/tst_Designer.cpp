@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +31,20 @@ Template smallTemplate()
 <band type="master-data" name="Dados" height="6" dataset="Logs"><text name="Atividade" x="0" y="0" width="80" height="6">[Logs.ATIVIDADE]</text></band>
 </kestrova-report>)"), QStringLiteral("teste"));
 }
+
+// A template with what this program does not read itself, exact geometry and a font that
+// is not installed.
+const QByteArray kHandEdited = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- Modelo ajustado pelo TI do laboratório em 2026-03-01: não apagar -->
+<kestrova-report version="2" title="T" author="TI">
+  <page width="210" height="297" left="10.25" right="10" top="17" bottom="10" gutter="3"/>
+  <variables><var name="x"/></variables>
+  <band type="master-data" name="Dados" height="5.25" dataset="d" print-if-empty="true">
+    <!-- coluna de resultado -->
+    <text name="Memo1" x="12.35" y="0.25" width="40.125" height="4.75" font="Fonte Que Não Existe" size="8.75" rotation="90" justify="true">[d.A]</text>
+  </band>
+</kestrova-report>
+)";
 
 QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
 {
@@ -59,6 +74,10 @@ private slots:
     void mouseMovesAndResizes();
     void addsAndRemovesObjectsAndBands();
     void savesBackIntoTheFile();
+    void saveKeepsWhatWasNotEdited_data();
+    void saveKeepsWhatWasNotEdited();
+    void closingWithEditsAsksToSave_data();
+    void closingWithEditsAsksToSave();
 
 private:
     QTemporaryDir m_dir;
@@ -221,6 +240,89 @@ void TestDesigner::savesBackIntoTheFile()
     const Template after = TemplateFile::load(path);
     QCOMPARE(after, designer.currentTemplate());
     QVERIFY(after != before);
+}
+
+void TestDesigner::saveKeepsWhatWasNotEdited_data()
+{
+    QTest::addColumn<QString>("kept"); // text the saved file must still hold
+
+    QTest::newRow("comment before the root was dropped") << QStringLiteral("<!-- Modelo ajustado pelo TI do laboratório");
+    QTest::newRow("version was rewritten") << QStringLiteral("version=\"2\"");
+    QTest::newRow("unknown root attribute was dropped") << QStringLiteral("author=\"TI\"");
+    QTest::newRow("unknown page attribute was dropped") << QStringLiteral("gutter=\"3\"");
+    QTest::newRow("unknown element was dropped") << QStringLiteral("<var name=\"x\"/>");
+    QTest::newRow("unknown band attribute was dropped") << QStringLiteral("print-if-empty=\"true\"");
+    QTest::newRow("comment in a band was dropped") << QStringLiteral("<!-- coluna de resultado -->");
+    QTest::newRow("unknown object attributes were dropped") << QStringLiteral("rotation=\"90\" justify=\"true\"");
+    QTest::newRow("left rounded to a tenth") << QStringLiteral("x=\"12.35\"");
+    QTest::newRow("width rounded to a tenth") << QStringLiteral("width=\"40.125\"");
+    QTest::newRow("missing font replaced by the substitute") << QStringLiteral("font=\"Fonte Que Não Existe\"");
+    QTest::newRow("font size rounded") << QStringLiteral("size=\"8.75\"");
+}
+
+void TestDesigner::saveKeepsWhatWasNotEdited()
+{
+    QFETCH(QString, kept);
+    ScriptedDialogs dialogs;
+    const QString path = m_dir.filePath(QStringLiteral("frManual.fr3"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(kHandEdited);
+    }
+    const Template before = TemplateFile::load(path);
+    ReportDesigner designer(before, path, dialogs);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    QTest::mouseClick(designer.canvas(), Qt::LeftButton, {}, designer.canvas()->objectRect(0, 0).center());
+    auto *bold = designer.findChild<QCheckBox *>(QStringLiteral("propBold"));
+    bold->click();
+    bold->click();
+    designer.findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+    QCOMPARE(dialogs.messages.size(), 0);
+    QCOMPARE(TemplateFile::load(path), before);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    QVERIFY2(text.contains(kept), qPrintable(text));
+}
+
+void TestDesigner::closingWithEditsAsksToSave_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("saved");
+
+    const QStringList asked{QStringLiteral("Salvar as alterações?")};
+    QTest::newRow("edited, Sim saves") << true << true << asked << true;
+    QTest::newRow("edited, Não closes without saving") << true << false << asked << false;
+    QTest::newRow("nothing edited closes without asking") << false << true << QStringList() << false;
+}
+
+void TestDesigner::closingWithEditsAsksToSave()
+{
+    QFETCH(bool, edit);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, saved);
+    ScriptedDialogs dialogs;
+    const QString path = m_dir.filePath(QStringLiteral("frFechar.fr3"));
+    TemplateFile::save(smallTemplate(), path);
+    ReportDesigner designer(smallTemplate(), path, dialogs);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    QTest::mouseClick(designer.canvas(), Qt::LeftButton, {}, designer.canvas()->objectRect(0, 0).center());
+    if (edit)
+        designer.findChild<QCheckBox *>(QStringLiteral("propBold"))->click();
+    dialogs.answer(answer);
+    designer.close();
+    QStringList asked;
+    for (const auto &m : dialogs.messages)
+        asked << m.text;
+    QCOMPARE(asked, questions);
+    QCOMPARE(designer.isVisible(), false);
+    QCOMPARE(TemplateFile::load(path).bands[0].objects[0].font.bold, saved);
 }
 
 QTEST_MAIN(TestDesigner)

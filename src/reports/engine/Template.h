@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -27,6 +28,17 @@ enum class ObjectKind { Text, Image, Line, Rectangle, Code128, QrCode };
 
 // Edges of an object's frame.
 enum FrameEdge : unsigned char { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
+
+// What a template file holds that this program does not read itself (attributes and child
+// elements of a newer version or added by hand, comments), kept so that a save writes it back.
+struct XmlExtras
+{
+    QList<QPair<QString, QString>> attributes; // name, value
+    QString children;                          // unknown child nodes as XML, in file order
+
+    bool isEmpty() const { return attributes.isEmpty() && children.isEmpty(); }
+    bool operator==(const XmlExtras &) const = default;
+};
 
 // Typeface of a text object; sizes in points.
 struct FontSpec
@@ -60,6 +72,7 @@ struct ReportObject
     QColor highlightColor = Qt::red;
     QString format;           // number format for numeric values, e.g. "#,##0.00"
     bool keepAspect = true;   // images and QR codes
+    XmlExtras extras;
 
     bool operator==(const ReportObject &) const = default;
 };
@@ -79,6 +92,7 @@ struct Band
     QString detailField;      //   equals the master row's masterField
     QString footerOf;         // group footer: name of its group header
     QList<ReportObject> objects;
+    XmlExtras extras;
 
     bool isDataSection() const;
     bool operator==(const Band &) const = default;
@@ -93,6 +107,7 @@ struct PageSetup
     bool mirror = false;      // swap left and right margins on even pages
     int columns = 1;
     double columnGap = 0;
+    XmlExtras extras;
 
     QSizeF size() const { return landscape ? QSizeF(height, width) : QSizeF(width, height); }
     double printableWidth() const { return size().width() - left - right; }
@@ -104,7 +119,10 @@ struct PageSetup
 // A report template: page set-up and bands in print order.
 struct Template
 {
+    QString version = QStringLiteral("1");
     QString title;
+    QString leadingComments;  // comments before the root element, as XML
+    XmlExtras extras;
     PageSetup page;
     QList<Band> bands;
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -78,11 +79,26 @@ public:
     Attrs(const QXmlStreamReader &xml, const QString &origin)
         : m_attrs(xml.attributes()), m_origin(origin), m_line(xml.lineNumber()) {}
 
-    bool has(const char16_t *name) const { return m_attrs.hasAttribute(QString::fromUtf16(name)); }
+    bool has(const char16_t *name) const
+    {
+        const QString n = QString::fromUtf16(name);
+        m_read.insert(n);
+        return m_attrs.hasAttribute(n);
+    }
     QString text(const char16_t *name, const QString &def = {}) const
     {
         const QString n = QString::fromUtf16(name);
+        m_read.insert(n);
         return m_attrs.hasAttribute(n) ? m_attrs.value(n).toString() : def;
+    }
+    // The attributes none of the readers above asked for, in file order.
+    QList<QPair<QString, QString>> unread() const
+    {
+        QList<QPair<QString, QString>> out;
+        for (const QXmlStreamAttribute &a : m_attrs)
+            if (!m_read.contains(a.qualifiedName().toString()))
+                out.append({a.qualifiedName().toString(), a.value().toString()});
+        return out;
     }
     double number(const char16_t *name, double def) const
     {
@@ -122,7 +138,78 @@ private:
     QXmlStreamAttributes m_attrs;
     QString m_origin;
     qint64 m_line;
+    mutable QSet<QString> m_read;
 };
+
+// Appends the current node, a comment or an element with everything inside it, as XML.
+void capture(QXmlStreamReader &xml, QString *out)
+{
+    QXmlStreamWriter w(out);
+    if (xml.isComment()) {
+        w.writeComment(xml.text().toString());
+        return;
+    }
+    int depth = 0;
+    for (;;) {
+        if (xml.isStartElement())
+            ++depth;
+        else if (xml.isEndElement())
+            --depth;
+        if (!xml.isWhitespace()) // indentation, which the writer redoes
+            w.writeCurrentToken(xml);
+        if (depth == 0 || xml.atEnd())
+            return;
+        xml.readNext();
+    }
+}
+
+// Reads the children of the current element up to its end: elements through `known`, which
+// returns false for a name it does not read; those and comments go to extras. Text goes to
+// *text when given.
+template <typename Known>
+void readChildren(QXmlStreamReader &xml, XmlExtras &extras, Known known, QString *text = nullptr)
+{
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement())
+            return;
+        if (xml.isStartElement()) {
+            if (!known(xml))
+                capture(xml, &extras.children);
+        } else if (xml.isComment()) {
+            capture(xml, &extras.children);
+        } else if (xml.isCharacters() && text) {
+            *text += xml.text();
+        }
+    }
+}
+
+bool noKnownChildren(QXmlStreamReader &) { return false; }
+
+// Writes XML kept by capture() back, inside the element being written.
+void writeCaptured(QXmlStreamWriter &w, const QString &captured)
+{
+    if (captured.isEmpty())
+        return;
+    QXmlStreamReader r(QStringLiteral("<x>") + captured + QStringLiteral("</x>"));
+    int depth = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && ++depth == 1)
+            continue;
+        if (r.isEndElement() && --depth == 0)
+            continue;
+        if (r.isStartDocument() || r.isEndDocument() || r.hasError() || (r.isCharacters() && r.isWhitespace()))
+            continue;
+        w.writeCurrentToken(r);
+    }
+}
+
+void writeExtraAttributes(QXmlStreamWriter &w, const XmlExtras &extras)
+{
+    for (const auto &[name, value] : extras.attributes)
+        w.writeAttribute(name, value);
+}
 
 ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
 {
@@ -149,7 +236,8 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     o.highlightColor = a.color(u"highlight-color", Qt::red);
     o.format = a.text(u"format");
     o.keepAspect = a.flag(u"keep-aspect", true);
-    o.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    o.extras.attributes = a.unread();
+    readChildren(xml, o.extras, noKnownChildren, &o.text);
     return o;
 }
 
@@ -170,8 +258,14 @@ Band readBand(QXmlStreamReader &xml, const QString &origin)
     b.masterField = a.text(u"master-field");
     b.detailField = a.text(u"detail-field");
     b.footerOf = a.text(u"footer-of");
-    while (xml.readNextStartElement())
-        b.objects.append(readObject(xml, origin));
+    b.extras.attributes = a.unread();
+    readChildren(xml, b.extras, [&](QXmlStreamReader &x) {
+        ObjectKind kind;
+        if (!objectKindFromName(x.name().toString(), &kind))
+            return false;
+        b.objects.append(readObject(x, origin));
+        return true;
+    });
     return b;
 }
 
@@ -190,7 +284,8 @@ void readPage(QXmlStreamReader &xml, const QString &origin, PageSetup &p)
     p.columnGap = a.number(u"column-gap", 0);
     if (p.width <= 0 || p.height <= 0)
         a.fail(QStringLiteral("tamanho de página inválido"));
-    xml.skipCurrentElement();
+    p.extras.attributes = a.unread();
+    readChildren(xml, p.extras, noKnownChildren);
 }
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
@@ -223,7 +318,9 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
     if (o.lineWidth != d.lineWidth) w.writeAttribute(QStringLiteral("line-width"), num(o.lineWidth));
     if (!o.visibleWhen.isEmpty()) w.writeAttribute(QStringLiteral("visible-when"), o.visibleWhen);
     if (!o.keepAspect) w.writeAttribute(QStringLiteral("keep-aspect"), boolText(false));
+    writeExtraAttributes(w, o.extras);
     w.writeCharacters(o.text);
+    writeCaptured(w, o.extras.children);
     w.writeEndElement();
 }
 
@@ -246,8 +343,10 @@ void writeBand(QXmlStreamWriter &w, const Band &b)
     opt(u"master-field", b.masterField);
     opt(u"detail-field", b.detailField);
     opt(u"footer-of", b.footerOf);
+    writeExtraAttributes(w, b.extras);
     for (const ReportObject &o : b.objects)
         writeObject(w, o);
+    writeCaptured(w, b.extras.children);
     w.writeEndElement();
 }
 
@@ -257,17 +356,26 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
 {
     QXmlStreamReader xml(data);
     Template t;
-    if (!xml.readNextStartElement() || xml.name() != kRoot)
-        throw TemplateError(QStringLiteral("Arquivo não é um modelo de relatório do Kestrova: %1").arg(origin));
-    t.title = xml.attributes().value(QStringLiteral("title")).toString();
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"page")
-            readPage(xml, origin, t.page);
-        else if (xml.name() == u"band")
-            t.bands.append(readBand(xml, origin));
-        else
-            xml.skipCurrentElement();
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (xml.isComment())
+            capture(xml, &t.leadingComments);
     }
+    if (!xml.isStartElement() || xml.name() != kRoot)
+        throw TemplateError(QStringLiteral("Arquivo não é um modelo de relatório do Kestrova: %1").arg(origin));
+    const Attrs a(xml, origin);
+    t.version = a.text(u"version", t.version);
+    t.title = a.text(u"title");
+    t.extras.attributes = a.unread();
+    readChildren(xml, t.extras, [&](QXmlStreamReader &x) {
+        if (x.name() == u"page")
+            readPage(x, origin, t.page);
+        else if (x.name() == u"band")
+            t.bands.append(readBand(x, origin));
+        else
+            return false;
+        return true;
+    });
     if (xml.hasError())
         throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): %3")
                                 .arg(origin).arg(xml.lineNumber()).arg(xml.errorString()));
@@ -281,10 +389,12 @@ QByteArray TemplateFile::toXml(const Template &t)
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
+    writeCaptured(w, t.leadingComments);
     w.writeStartElement(kRoot);
-    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeAttribute(QStringLiteral("version"), t.version);
     if (!t.title.isEmpty())
         w.writeAttribute(QStringLiteral("title"), t.title);
+    writeExtraAttributes(w, t.extras);
     const PageSetup &p = t.page;
     w.writeStartElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("width"), num(p.width));
@@ -299,9 +409,12 @@ QByteArray TemplateFile::toXml(const Template &t)
         w.writeAttribute(QStringLiteral("columns"), QString::number(p.columns));
         w.writeAttribute(QStringLiteral("column-gap"), num(p.columnGap));
     }
+    writeExtraAttributes(w, p.extras);
+    writeCaptured(w, p.extras.children);
     w.writeEndElement();
     for (const Band &b : t.bands)
         writeBand(w, b);
+    writeCaptured(w, t.extras.children);
     w.writeEndElement();
     w.writeEndDocument();
     return out;

@@ -40,8 +40,8 @@ W *named(W *w, const char *name)
 QDoubleSpinBox *mmBox(const char *name)
 {
     auto *box = named(new QDoubleSpinBox, name);
-    box->setRange(0, 2000);
-    box->setDecimals(1);
+    box->setRange(-2000, 2000);
+    box->setDecimals(3);
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" mm"));
     return box;
@@ -147,20 +147,66 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QString &path, Dialog
     layout->addWidget(split);
 
     connect(m_canvas, &DesignCanvas::selectionChanged, this, &ReportDesigner::showSelection);
-    connect(m_canvas, &DesignCanvas::objectEdited, this, &ReportDesigner::showSelection);
-    for (QLineEdit *e : {m_objName, m_objVisible, m_objHighlight, m_objFormat})
-        connect(e, &QLineEdit::textEdited, this, &ReportDesigner::applyObjectFields);
-    connect(m_objText, &QPlainTextEdit::textChanged, this, &ReportDesigner::applyObjectFields);
-    connect(m_objFont, &QFontComboBox::currentFontChanged, this, &ReportDesigner::applyObjectFields);
-    for (QDoubleSpinBox *b : {m_objSize, m_objX, m_objY, m_objW, m_objH})
-        connect(b, &QDoubleSpinBox::valueChanged, this, &ReportDesigner::applyObjectFields);
-    for (QCheckBox *c : {m_objBold, m_objItalic, m_objStretch})
-        connect(c, &QCheckBox::toggled, this, &ReportDesigner::applyObjectFields);
-    for (QLineEdit *e : {m_bandName, m_bandDataset, m_bandCondition, m_bandNewPage, m_bandVisible})
-        connect(e, &QLineEdit::textEdited, this, &ReportDesigner::applyBandFields);
-    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, &ReportDesigner::applyBandFields);
-    for (QCheckBox *c : {m_bandKeep, m_bandReprint})
-        connect(c, &QCheckBox::toggled, this, &ReportDesigner::applyBandFields);
+    connect(m_canvas, &DesignCanvas::objectEdited, this, [this] {
+        m_modified = true;
+        showSelection();
+    });
+    connectObjectFields();
+    connectBandFields();
+}
+
+// Each field writes its own property, and only when the person changes it: a property the
+// panel cannot show exactly (a size out of its range, a font not installed) stays as read.
+void ReportDesigner::connectObjectFields()
+{
+    const auto edit = [this](auto apply) {
+        return [this, apply] {
+            ReportObject *o = selectedObject();
+            if (m_loading || !o)
+                return;
+            apply(*o);
+            m_modified = true;
+            m_canvas->update();
+        };
+    };
+    connect(m_objName, &QLineEdit::textEdited, this, edit([this](ReportObject &o) { o.name = m_objName->text(); }));
+    connect(m_objText, &QPlainTextEdit::textChanged, this, edit([this](ReportObject &o) { o.text = m_objText->toPlainText(); }));
+    connect(m_objFont, &QFontComboBox::activated, this,
+            edit([this](ReportObject &o) { o.font.family = m_objFont->currentFont().family(); }));
+    connect(m_objSize, &QDoubleSpinBox::valueChanged, this, edit([this](ReportObject &o) { o.font.size = m_objSize->value(); }));
+    connect(m_objBold, &QCheckBox::toggled, this, edit([this](ReportObject &o) { o.font.bold = m_objBold->isChecked(); }));
+    connect(m_objItalic, &QCheckBox::toggled, this, edit([this](ReportObject &o) { o.font.italic = m_objItalic->isChecked(); }));
+    connect(m_objStretch, &QCheckBox::toggled, this, edit([this](ReportObject &o) { o.stretch = m_objStretch->isChecked(); }));
+    connect(m_objX, &QDoubleSpinBox::valueChanged, this, edit([this](ReportObject &o) { o.rect.moveLeft(m_objX->value()); }));
+    connect(m_objY, &QDoubleSpinBox::valueChanged, this, edit([this](ReportObject &o) { o.rect.moveTop(m_objY->value()); }));
+    connect(m_objW, &QDoubleSpinBox::valueChanged, this, edit([this](ReportObject &o) { o.rect.setWidth(m_objW->value()); }));
+    connect(m_objH, &QDoubleSpinBox::valueChanged, this, edit([this](ReportObject &o) { o.rect.setHeight(m_objH->value()); }));
+    connect(m_objVisible, &QLineEdit::textEdited, this, edit([this](ReportObject &o) { o.visibleWhen = m_objVisible->text(); }));
+    connect(m_objHighlight, &QLineEdit::textEdited, this,
+            edit([this](ReportObject &o) { o.highlightWhen = m_objHighlight->text(); }));
+    connect(m_objFormat, &QLineEdit::textEdited, this, edit([this](ReportObject &o) { o.format = m_objFormat->text(); }));
+}
+
+void ReportDesigner::connectBandFields()
+{
+    const auto edit = [this](auto apply) {
+        return [this, apply] {
+            Band *b = selectedBand();
+            if (m_loading || !b)
+                return;
+            apply(*b);
+            m_modified = true;
+            m_canvas->templateChanged();
+        };
+    };
+    connect(m_bandName, &QLineEdit::textEdited, this, edit([this](Band &b) { b.name = m_bandName->text(); }));
+    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, edit([this](Band &b) { b.height = m_bandHeight->value(); }));
+    connect(m_bandDataset, &QLineEdit::textEdited, this, edit([this](Band &b) { b.dataset = m_bandDataset->text(); }));
+    connect(m_bandCondition, &QLineEdit::textEdited, this, edit([this](Band &b) { b.condition = m_bandCondition->text(); }));
+    connect(m_bandKeep, &QCheckBox::toggled, this, edit([this](Band &b) { b.keepTogether = m_bandKeep->isChecked(); }));
+    connect(m_bandReprint, &QCheckBox::toggled, this, edit([this](Band &b) { b.reprint = m_bandReprint->isChecked(); }));
+    connect(m_bandNewPage, &QLineEdit::textEdited, this, edit([this](Band &b) { b.newPageWhen = m_bandNewPage->text(); }));
+    connect(m_bandVisible, &QLineEdit::textEdited, this, edit([this](Band &b) { b.visibleWhen = m_bandVisible->text(); }));
 }
 
 Band *ReportDesigner::selectedBand()
@@ -212,41 +258,6 @@ void ReportDesigner::showSelection()
     m_loading = false;
 }
 
-void ReportDesigner::applyObjectFields()
-{
-    ReportObject *o = selectedObject();
-    if (m_loading || !o)
-        return;
-    o->name = m_objName->text();
-    o->text = m_objText->toPlainText();
-    o->font.family = m_objFont->currentFont().family();
-    o->font.size = m_objSize->value();
-    o->font.bold = m_objBold->isChecked();
-    o->font.italic = m_objItalic->isChecked();
-    o->stretch = m_objStretch->isChecked();
-    o->rect = QRectF(m_objX->value(), m_objY->value(), m_objW->value(), m_objH->value());
-    o->visibleWhen = m_objVisible->text();
-    o->highlightWhen = m_objHighlight->text();
-    o->format = m_objFormat->text();
-    m_canvas->update();
-}
-
-void ReportDesigner::applyBandFields()
-{
-    Band *b = selectedBand();
-    if (m_loading || !b)
-        return;
-    b->name = m_bandName->text();
-    b->height = m_bandHeight->value();
-    b->dataset = m_bandDataset->text();
-    b->condition = m_bandCondition->text();
-    b->keepTogether = m_bandKeep->isChecked();
-    b->reprint = m_bandReprint->isChecked();
-    b->newPageWhen = m_bandNewPage->text();
-    b->visibleWhen = m_bandVisible->text();
-    m_canvas->templateChanged();
-}
-
 void ReportDesigner::addObject(ObjectKind kind)
 {
     Band *band = selectedBand();
@@ -262,6 +273,7 @@ void ReportDesigner::addObject(ObjectKind kind)
         o.rect.setHeight(0);
     o.text = kind == ObjectKind::Text ? QStringLiteral("Texto") : QString();
     band->objects.append(o);
+    m_modified = true;
     m_canvas->templateChanged();
     m_canvas->select(m_canvas->selectedBand(), int(band->objects.size()) - 1);
 }
@@ -274,6 +286,7 @@ void ReportDesigner::addBand(BandType type)
     b.height = 10;
     const int at = m_canvas->selectedBand() < 0 ? int(m_tmpl.bands.size()) : m_canvas->selectedBand() + 1;
     m_tmpl.bands.insert(at, b);
+    m_modified = true;
     m_canvas->templateChanged();
     m_canvas->select(at, -1);
 }
@@ -286,6 +299,7 @@ void ReportDesigner::removeSelection()
     const int o = m_canvas->selectedObject();
     if (o >= 0) {
         band->objects.removeAt(o);
+        m_modified = true;
         m_canvas->templateChanged();
         m_canvas->select(m_canvas->selectedBand(), -1);
         return;
@@ -293,6 +307,7 @@ void ReportDesigner::removeSelection()
     if (!m_dialogs.ask(QStringLiteral("Excluir a banda ") + band->name + QStringLiteral(" e seus objetos?")))
         return;
     m_tmpl.bands.removeAt(m_canvas->selectedBand());
+    m_modified = true;
     m_canvas->templateChanged();
     m_canvas->select(-1, -1);
 }
@@ -320,7 +335,15 @@ bool ReportDesigner::save()
         m_dialogs.error(e.message());
         return false;
     }
+    m_modified = false;
     return true;
+}
+
+void ReportDesigner::reject()
+{
+    if (m_modified && m_dialogs.ask(QStringLiteral("Salvar as alterações?")) && !save())
+        return;
+    QDialog::reject();
 }
 
 } // namespace reports

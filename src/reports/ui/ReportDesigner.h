@@ -30,6 +30,9 @@ public:
     const Template &currentTemplate() const { return m_tmpl; }
     DesignCanvas *canvas() const { return m_canvas; }
     bool save();
+    bool isModified() const { return m_modified; }
+    // Closing with unsaved edits asks whether to save them first.
+    void reject() override;
     void addObject(ObjectKind kind);
     void addBand(BandType type);
     void removeSelection();
@@ -37,8 +40,8 @@ public:
 
 private:
     void showSelection();
-    void applyObjectFields();
-    void applyBandFields();
+    void connectObjectFields();
+    void connectBandFields();
     ReportObject *selectedObject();
     Band *selectedBand();
 
@@ -47,6 +50,7 @@ private:
     Dialogs &m_dialogs;
     DesignCanvas *m_canvas = nullptr;
     bool m_loading = false;
+    bool m_modified = false;
 
     QStackedWidget *m_panel = nullptr;
     QLineEdit *m_objName = nullptr;
