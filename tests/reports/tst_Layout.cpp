@@ -52,6 +52,8 @@ private slots:
     void templateErrorsNameTheirSource_data();
     void templateErrorsNameTheirSource();
     void templateSurvivesSaveAndLoad();
+    void sumsCountTheirOwnRows_data();
+    void sumsCountTheirOwnRows();
 };
 
 void TestLayout::pages_data()
@@ -126,6 +128,18 @@ void TestLayout::pages_data()
     QTest::newRow("band shown only when not empty")
         << page(hidden) << QStringLiteral("OBS;;jejum;  ")
         << QStringLiteral("^Obs: jejum$");
+
+    const QString repeated = band(QStringLiteral("header"), QStringLiteral(R"(reprint="true")"), text(QStringLiteral("HDR")), 5);
+    const QString hiddenGroup = band(QStringLiteral("group-header"),
+                                     QStringLiteral(R"(reprint="true" condition="[d.G]" visible-when="d.G = 'x'")"),
+                                     text(QStringLiteral("G:[d.G]")), 5);
+    const QString row = band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"), text(QStringLiteral("[d.A]")), 5);
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << QStringLiteral("%1,%2").arg(i <= 3 ? u'y' : u'z').arg(i);
+    QTest::newRow("hidden repeated group header popped the repeated header")
+        << page(repeated + hiddenGroup + row) << QStringLiteral("G,A;") + many.join(u';')
+        << QStringLiteral("^HDR ; 1 ; 2 ; 3 ; 4 ; 5 ; 6 ; 7 ; 8 ; 9 ## HDR ; 10 ; 11 ; 12$");
 }
 
 void TestLayout::pages()
@@ -220,6 +234,45 @@ void TestLayout::templateSurvivesSaveAndLoad()
     const QString path = dir.filePath(QStringLiteral("frlaudos.fr3"));
     TemplateFile::save(t, path);
     QCOMPARE(TemplateFile::load(dir.filePath(QStringLiteral("FRLAUDOS.FR3"))), t);
+}
+
+void TestLayout::sumsCountTheirOwnRows_data()
+{
+    QTest::addColumn<QString>("footer");  // page footer text
+    QTest::addColumn<QString>("summary"); // summary text
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("page sum of the master counted detail and other rows")
+        << QStringLiteral("p:[SUM(m.VAL)]") << QString() << QStringLiteral("p:30");
+    QTest::newRow("summary missed the second section")
+        << QString() << QStringLiteral("o:[SUM(o.VAL)]") << QStringLiteral("o:300");
+    QTest::newRow("summary sum of the master counted other rows")
+        << QString() << QStringLiteral("m:[SUM(m.VAL)]") << QStringLiteral("m:30");
+    QTest::newRow("summary sums detail rows")
+        << QString() << QStringLiteral("e:[SUM(e.X)]") << QStringLiteral("e:10");
+    QTest::newRow("page sum of a detail column")
+        << QStringLiteral("p:[SUM(e.X)]") << QString() << QStringLiteral("p:10");
+}
+
+void TestLayout::sumsCountTheirOwnRows()
+{
+    QFETCH(QString, footer);
+    QFETCH(QString, summary);
+    QFETCH(QString, expected);
+    const QString xml = QStringLiteral(R"(<kestrova-report><page width="100" height="100" left="5" right="5" top="5" bottom="5"/>
+<band type="master-data" height="5" dataset="m"><text x="0" y="0" width="90" height="5">M[m.VAL]</text></band>
+<band type="detail-data" height="5" dataset="e" master-field="K" detail-field="K"><text x="0" y="0" width="90" height="5">e[e.X]</text></band>
+<band type="master-data" height="5" dataset="o"><text x="0" y="0" width="90" height="5">O[o.VAL]</text></band>
+<band type="page-footer" height="10"><text x="0" y="0" width="90" height="5">%1</text></band>
+<band type="summary" height="5"><text x="0" y="0" width="90" height="5">%2</text></band>
+</kestrova-report>)").arg(footer, summary);
+    Report report;
+    report.tmpl = TemplateFile::fromXml(xml.toUtf8(), QStringLiteral("teste"));
+    report.datasets.insert(QStringLiteral("m"), fixtures::rows(QStringLiteral("K,VAL;a,10;b,20")));
+    report.datasets.insert(QStringLiteral("e"), fixtures::rows(QStringLiteral("K,X;a,1;a,2;a,3;b,4")));
+    report.datasets.insert(QStringLiteral("o"), fixtures::rows(QStringLiteral("VAL;100;200")));
+    const QString got = fixtures::signature(Layout::run(report));
+    QVERIFY2(got.contains(expected), qPrintable(got));
 }
 
 QTEST_MAIN(TestLayout)

@@ -68,6 +68,7 @@ struct Section
 // A band printed once, not yet placed: items relative to the band's corner.
 struct BandInstance
 {
+    bool hidden = false;        // its visibility condition did not hold: nothing to print
     double height = 0;
     QList<PageItem> items;
     bool grew = false;          // a stretching object made it taller than designed
@@ -208,7 +209,10 @@ public:
         std::optional<double> best;
         auto *self = const_cast<Run *>(this);
         const std::vector<int> saved = currents();
+        const std::vector<bool> read = datasetsRead(*argument);
         for (const RowRef &r : m_scope) {
+            if (!read.empty() && !read[std::size_t(r.dataset)])
+                continue; // a row of another dataset would sum this dataset's current row again
             self->m_datasets[std::size_t(r.dataset)].current = r.row;
             const auto v = values::readNumber(argument->evaluate(*this));
             if (!v)
@@ -248,6 +252,22 @@ private:
             if (m_datasets[i].name.compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
+    }
+
+    // Which datasets an expression reads; empty when it reads none.
+    std::vector<bool> datasetsRead(const Expression &e) const
+    {
+        QList<QPair<QString, QString>> fields;
+        e.collectFields(&fields);
+        std::vector<bool> read;
+        for (const auto &f : fields) {
+            const int d = datasetIndex(f.first);
+            if (d < 0)
+                continue;
+            read.resize(m_datasets.size());
+            read[std::size_t(d)] = true;
+        }
+        return read;
     }
 
     std::vector<int> currents() const
@@ -375,15 +395,15 @@ private:
         for (int i = 0; i < n; ++i)
             all.append(i);
         const QList<RowRef> scope = d < 0 ? QList<RowRef>() : rowsOf(d, all);
-        if (m_summaryScope.isEmpty())
-            m_summaryScope = scope;
+        m_summaryScope += scope;
         setCurrent(d, 0);
+        bool headerRepeats = false;
         if (s.header) {
             setScope(scope);
-            emitBand(*s.header, true, s.header->band->reprint);
+            headerRepeats = emitBand(*s.header, true, s.header->band->reprint);
         }
         walkGroups(s, d, 0, all);
-        if (s.header && s.header->band->reprint)
+        if (headerRepeats)
             feed({Event::PopRepeat, {}, {}});
         if (s.footer) {
             setCurrent(d, n - 1);
@@ -419,9 +439,9 @@ private:
             if (keep)
                 m_collecting.emplace_back();
             setScope(scope);
-            emitBand(group, true, group.band->reprint);
+            const bool repeats = emitBand(group, true, group.band->reprint);
             walkGroups(s, d, level + 1, run);
-            if (group.band->reprint)
+            if (repeats)
                 feed({Event::PopRepeat, {}, {}});
             if (const CompiledBand *footer = s.groupFooters[level]) {
                 setCurrent(d, run.last());
@@ -458,19 +478,23 @@ private:
                 setCurrent(dd, i);
                 BandInstance bi = render(*detail, true);
                 bi.row = {dd, i};
+                m_summaryScope.append(bi.row);
                 feed({Event::Band, std::move(bi), {}});
             }
         }
     }
 
-    void emitBand(const CompiledBand &cb, bool dataFlow, bool repeat)
+    // True when the band was pushed as a repeated header: the caller pops it, and only then.
+    bool emitBand(const CompiledBand &cb, bool dataFlow, bool repeat)
     {
         BandInstance b = render(cb, dataFlow);
-        if (b.height < 0)
-            return;
+        if (b.hidden)
+            return false;
         feed({Event::Band, b, {}});
-        if (repeat)
-            feed({Event::PushRepeat, std::move(b), {}});
+        if (!repeat)
+            return false;
+        feed({Event::PushRepeat, std::move(b), {}});
+        return true;
     }
 
     // ---- rendering one band ----------------------------------------------------------------
@@ -495,7 +519,7 @@ private:
         m_bandDataset = (cb.band->type == BandType::MasterData || cb.band->type == BandType::DetailData)
                             ? cb.band->dataset : QString();
         if (!cb.visible.isEmpty() && !cb.visible.test(*this)) {
-            inst.height = -1;
+            inst.hidden = true;
             return inst;
         }
         struct Growth { double bottom; double delta; };
@@ -586,12 +610,12 @@ private:
         if (m_pageHeader) {
             setScope({});
             const BandInstance b = render(*m_pageHeader, false);
-            if (b.height >= 0)
+            if (!b.hidden)
                 put(b, false);
         }
         if (m_columnHeader) {
             const BandInstance b = render(*m_columnHeader, false);
-            if (b.height >= 0)
+            if (!b.hidden)
                 put(b, false);
         }
         restore(saved);
@@ -609,7 +633,7 @@ private:
             setScope(m_pageRows);
             BandInstance b = render(*m_pageFooter, false);
             restore(saved);
-            if (b.height >= 0) {
+            if (!b.hidden) {
                 m_y = m_page.size().height() - m_page.bottom - qMax(b.height, m_pageFooter->band->height);
                 put(b, false);
             }
@@ -692,7 +716,7 @@ private:
 
     void placeBand(BandInstance b)
     {
-        if (b.height < 0)
+        if (b.hidden)
             return;
         const bool flow = b.dataFlow;
         while (!fits(b.height)) {
@@ -743,8 +767,8 @@ private:
     {
         double h = 0;
         for (const Event &e : events) {
-            if (e.kind == Event::Band)
-                h += qMax(0.0, e.band.height);
+            if (e.kind == Event::Band && !e.band.hidden)
+                h += e.band.height;
             else if (e.kind == Event::Block)
                 h += blockHeight(e.block);
         }
