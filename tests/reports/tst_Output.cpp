@@ -45,6 +45,8 @@ private slots:
     void barcodesDecode();
     void pdfKeepsAccents_data();
     void pdfKeepsAccents();
+    void textStaysInItsBox_data();
+    void textStaysInItsBox();
 };
 
 void TestOutput::barcodesDecode_data()
@@ -111,6 +113,39 @@ void TestOutput::pdfKeepsAccents()
         for (const QString &line : fonts) // columns: name type encoding emb sub uni object ID
             QCOMPARE(line.split(u' ', Qt::SkipEmptyParts).value(line.split(u' ', Qt::SkipEmptyParts).size() - 5), QStringLiteral("yes"));
     }
+}
+
+void TestOutput::textStaysInItsBox_data()
+{
+    QTest::addColumn<QString>("object"); // a text object 30 mm wide at 40 mm
+    QTest::addColumn<double>("gapLeft"); // left edge, in mm of the band, of 10 mm that must stay blank
+
+    const QString longText = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA");
+    QTest::newRow("long name printed over the right neighbour")
+        << QStringLiteral(R"(<text x="40" y="0" width="30" height="6" wrap="false">%1</text>)").arg(longText) << 70.0;
+    QTest::newRow("long right-aligned result printed over the left neighbour")
+        << QStringLiteral(R"(<text x="40" y="0" width="30" height="6" wrap="false" align="right top">%1</text>)").arg(longText)
+        << 30.0;
+}
+
+void TestOutput::textStaysInItsBox()
+{
+    QFETCH(QString, object);
+    QFETCH(double, gapLeft);
+    const Document doc = layout(object, fixtures::rows(QStringLiteral("X;1")));
+    constexpr double dpi = 100;
+    const QImage page = PagePainter::toImage(doc, 0, dpi);
+    const auto px = [](double mm) { return int(mm / 25.4 * dpi); };
+    int ink = 0;
+    for (int y = px(17); y < px(17 + 6); ++y)
+        for (int x = px(10 + gapLeft) + 1; x < px(10 + gapLeft + 10) - 1; ++x)
+            ink += page.pixelColor(x, y).lightness() < 200;
+    QCOMPARE(ink, 0);
+    int inside = 0;
+    for (int y = px(17); y < px(17 + 6); ++y)
+        for (int x = px(10 + 40); x < px(10 + 70); ++x)
+            inside += page.pixelColor(x, y).lightness() < 200;
+    QVERIFY(inside > 0);
 }
 
 QTEST_MAIN(TestOutput)

@@ -62,8 +62,7 @@ void paintText(QPainter &p, const PageItem &item, const QRectF &r)
     const ItemStyle &s = *item.style;
     if (item.lines.isEmpty())
         return;
-    p.setFont(s.font);
-    p.setPen(s.color);
+    const QFontMetricsF fm(s.font);
     const double lh = s.lineHeight * kDotsPerMm;
     const double pad = kTextPadding * kDotsPerMm;
     const double total = item.lines.size() * lh;
@@ -73,15 +72,29 @@ void paintText(QPainter &p, const PageItem &item, const QRectF &r)
     else if (s.align & Qt::AlignBottom)
         top = r.bottom() - total - kTextVPadding * kDotsPerMm;
     const double ascent = s.ascent * kDotsPerMm;
+    QList<QPointF> origins;
+    origins.reserve(item.lines.size());
+    bool overflows = top < r.top() - 0.5 || top + total > r.bottom() + 0.5;
     for (int i = 0; i < item.lines.size(); ++i) {
-        const QString &line = item.lines.at(i);
+        const double w = fm.horizontalAdvance(item.lines.at(i));
         double x = r.left() + pad;
-        if (s.align & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double w = QFontMetricsF(s.font).horizontalAdvance(line);
+        if (s.align & (Qt::AlignRight | Qt::AlignHCenter))
             x = (s.align & Qt::AlignRight) ? r.right() - pad - w : r.left() + (r.width() - w) / 2;
-        }
-        p.drawText(QPointF(x, top + i * lh + ascent), line);
+        overflows = overflows || x < r.left() || x + w > r.right();
+        origins.append(QPointF(x, top + i * lh + ascent));
     }
+    // Text that does not fit is clipped to its box, so a long name or result never prints
+    // over its neighbour; text that fits is drawn unclipped, which keeps PDFs small.
+    if (overflows) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    p.setFont(s.font);
+    p.setPen(s.color);
+    for (int i = 0; i < item.lines.size(); ++i)
+        p.drawText(origins.at(i), item.lines.at(i));
+    if (overflows)
+        p.restore();
 }
 
 void paintImage(QPainter &p, const PageItem &item, const QRectF &r)
