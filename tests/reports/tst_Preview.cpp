@@ -6,12 +6,16 @@
 #include "reports/ui/ReportPreview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace reports;
 
@@ -56,6 +60,8 @@ private slots:
     void navigationMovesThroughPages();
     void cacheStaysBoundedWhileScrolling();
     void savePdfWritesTheChosenFile();
+    void longLayoutShowsProgressAndCancels_data();
+    void longLayoutShowsProgressAndCancels();
     void pageShowsAtEveryZoom_data();
     void pageShowsAtEveryZoom();
 
@@ -173,6 +179,38 @@ void TestPreview::savePdfWritesTheChosenFile()
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestPreview::longLayoutShowsProgressAndCancels_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("progress never appeared, layout runs to the end") << false;
+    QTest::newRow("cancel stops the layout without a message") << true;
+}
+
+void TestPreview::longLayoutShowsProgressAndCancels()
+{
+    QFETCH(bool, cancel);
+    ScriptedDialogs dialogs;
+    QString label;
+    // Runs inside the layout, from the events the progress box lets through.
+    QTimer::singleShot(0, this, [&] {
+        QProgressDialog *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("layoutProgress") && w->isVisible())
+                box = qobject_cast<QProgressDialog *>(w);
+        if (!box)
+            return;
+        label = box->findChild<QLabel *>()->text();
+        if (cancel)
+            QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    const auto doc = layoutWithProgress(nullptr, job(m_template, 13 * 200), dialogs, 0);
+    QVERIFY2(label.startsWith(QStringLiteral("Preparando o relatório... página ")), qPrintable(label));
+    QCOMPARE(doc.has_value(), !cancel);
+    if (doc)
+        QCOMPARE(doc->pages.size(), 200);
+    QCOMPARE(dialogs.messages.size(), 0);
 }
 
 void TestPreview::pageShowsAtEveryZoom_data()

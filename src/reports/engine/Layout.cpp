@@ -638,8 +638,8 @@ private:
                 put(b, false);
             }
         }
-        if (m_progress)
-            m_progress(int(m_doc.pages.size()));
+        if (m_progress && !m_progress(int(m_doc.pages.size())))
+            throw Layout::Cancelled();
     }
 
     void newPage(const std::vector<int> &state)

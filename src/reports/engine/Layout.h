@@ -12,7 +12,11 @@ namespace reports {
 class Layout
 {
 public:
-    using Progress = std::function<void(int pagesDone)>;
+    // Called after each page; returning false stops the layout, which then throws Cancelled.
+    using Progress = std::function<bool(int pagesDone)>;
+    struct Cancelled
+    {
+    };
     static Document run(const Report &report, const Progress &progress = {});
 };
 

@@ -15,7 +15,9 @@ struct PrintJob;
 // reported through dialogs.error naming the path.
 void showPreview(QWidget *parent, const PrintJob &job, Dialogs &dialogs);
 
-// The layout pass of a job behind a progress box; errors go to dialogs.error.
-std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs);
+// The layout pass of a job; a progress box with the page count shows after progressDelayMs
+// and can stop it (no document then, and no message). Errors go to dialogs.error.
+std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs,
+                                           int progressDelayMs = 700);
 
 } // namespace reports
