@@ -178,6 +178,28 @@ void TestLayout::templateErrorsNameTheirSource_data()
                                 << QStringLiteral("Modelo de relatório inválido");
     QTest::newRow("unknown band type") << QByteArray("<kestrova-report><band type=\"rodape\"/></kestrova-report>")
                                        << QStringLiteral("tipo de banda desconhecido");
+    const auto withPage = [](const char *page, const char *band) {
+        return QByteArray("<kestrova-report><page ") + page + "/><band type=\"master-data\" " + band + "/></kestrova-report>";
+    };
+    QTest::newRow("margins as tall as the page laid out forever")
+        << withPage("width=\"50\" height=\"25\" top=\"20\" bottom=\"5\"", "") << QStringLiteral("top e bottom");
+    QTest::newRow("margins wider than the page")
+        << withPage("width=\"50\" left=\"30\" right=\"30\"", "") << QStringLiteral("left e right");
+    QTest::newRow("columns that do not fit")
+        << withPage("width=\"50\" left=\"5\" right=\"5\" columns=\"5\" column-gap=\"20\"", "") << QStringLiteral("column-gap");
+    QTest::newRow("fifty columns") << withPage("columns=\"50\"", "") << QStringLiteral("atributo columns deve estar entre 1 e 20");
+    QTest::newRow("page width not finite") << withPage("width=\"inf\"", "") << QStringLiteral("atributo width não é um número");
+    QTest::newRow("negative band height hid rows") << withPage("", "height=\"-1\"")
+                                                   << QStringLiteral("atributo height deve estar entre 0 e 2000");
+    QTest::newRow("negative object height")
+        << QByteArray("<kestrova-report><band type=\"title\"><text height=\"-3\"/></band></kestrova-report>")
+        << QStringLiteral("atributo height deve estar entre 0 e 2000");
+    QTest::newRow("font size zero")
+        << QByteArray("<kestrova-report><band type=\"title\"><text size=\"0\"/></band></kestrova-report>")
+        << QStringLiteral("atributo size deve estar entre 1 e 200");
+    QTest::newRow("object kilometres away")
+        << QByteArray("<kestrova-report><band type=\"title\"><text x=\"1e9\"/></band></kestrova-report>")
+        << QStringLiteral("atributo x deve estar entre -2000 e 2000");
 }
 
 void TestLayout::templateErrorsNameTheirSource()

@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace reports {
 
 namespace {
@@ -72,6 +74,9 @@ unsigned char frameFrom(const QString &s)
 QString num(double v) { return QString::number(v, 'g', 10); }
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// Lengths in a template beyond this (two metres) are typing errors, not paper.
+constexpr double kMaxMm = 2000;
+
 // Attribute access with defaults and errors that name the place in the file.
 class Attrs
 {
@@ -106,10 +111,21 @@ public:
             return def;
         bool ok = false;
         const double v = text(name).toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(v))
             fail(QStringLiteral("o atributo %1 não é um número").arg(QString::fromUtf16(name)));
         return v;
     }
+    // A number that must lie within [low, high]: lengths, sizes and counts of the layout.
+    double bounded(const char16_t *name, double def, double low, double high) const
+    {
+        const double v = number(name, def);
+        if (v < low || v > high)
+            fail(QStringLiteral("o atributo %1 deve estar entre %2 e %3 (valor: %4)")
+                     .arg(QString::fromUtf16(name), num(low), num(high), text(name)));
+        return v;
+    }
+    double length(const char16_t *name, double def) const { return bounded(name, def, 0, kMaxMm); }
+    double position(const char16_t *name, double def) const { return bounded(name, def, -kMaxMm, kMaxMm); }
     bool flag(const char16_t *name, bool def) const
     {
         if (!has(name))
@@ -218,9 +234,9 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     if (!objectKindFromName(xml.name().toString(), &o.kind))
         a.fail(QStringLiteral("objeto desconhecido <%1>").arg(xml.name().toString()));
     o.name = a.text(u"name");
-    o.rect = QRectF(a.number(u"x", 0), a.number(u"y", 0), a.number(u"width", 10), a.number(u"height", 5));
+    o.rect = QRectF(a.position(u"x", 0), a.position(u"y", 0), a.length(u"width", 10), a.length(u"height", 5));
     o.font.family = a.text(u"font", o.font.family);
-    o.font.size = a.number(u"size", o.font.size);
+    o.font.size = a.bounded(u"size", o.font.size, 1, 200);
     o.font.bold = a.flag(u"bold", false);
     o.font.italic = a.flag(u"italic", false);
     o.font.underline = a.flag(u"underline", false);
@@ -230,7 +246,7 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     o.wordWrap = a.flag(u"wrap", true);
     o.stretch = a.flag(u"stretch", false);
     o.frame = frameFrom(a.text(u"frame"));
-    o.lineWidth = a.number(u"line-width", 0.2);
+    o.lineWidth = a.bounded(u"line-width", 0.2, 0, 20);
     o.visibleWhen = a.text(u"visible-when");
     o.highlightWhen = a.text(u"highlight-when");
     o.highlightColor = a.color(u"highlight-color", Qt::red);
@@ -248,7 +264,7 @@ Band readBand(QXmlStreamReader &xml, const QString &origin)
     if (!bandTypeFromName(a.text(u"type"), &b.type))
         a.fail(QStringLiteral("tipo de banda desconhecido \"%1\"").arg(a.text(u"type")));
     b.name = a.text(u"name");
-    b.height = a.number(u"height", 10);
+    b.height = a.length(u"height", 10);
     b.dataset = a.text(u"dataset");
     b.condition = a.text(u"condition");
     b.keepTogether = a.flag(u"keep-together", false);
@@ -272,18 +288,23 @@ Band readBand(QXmlStreamReader &xml, const QString &origin)
 void readPage(QXmlStreamReader &xml, const QString &origin, PageSetup &p)
 {
     const Attrs a(xml, origin);
-    p.width = a.number(u"width", p.width);
-    p.height = a.number(u"height", p.height);
+    p.width = a.bounded(u"width", p.width, 1, kMaxMm);
+    p.height = a.bounded(u"height", p.height, 1, kMaxMm);
     p.landscape = a.text(u"orientation") == u"landscape";
-    p.left = a.number(u"left", p.left);
-    p.right = a.number(u"right", p.right);
-    p.top = a.number(u"top", p.top);
-    p.bottom = a.number(u"bottom", p.bottom);
+    p.left = a.length(u"left", p.left);
+    p.right = a.length(u"right", p.right);
+    p.top = a.length(u"top", p.top);
+    p.bottom = a.length(u"bottom", p.bottom);
     p.mirror = a.flag(u"mirror", false);
-    p.columns = qMax(1, int(a.number(u"columns", 1)));
-    p.columnGap = a.number(u"column-gap", 0);
-    if (p.width <= 0 || p.height <= 0)
-        a.fail(QStringLiteral("tamanho de página inválido"));
+    p.columns = int(a.bounded(u"columns", 1, 1, 20));
+    p.columnGap = a.length(u"column-gap", 0);
+    const QSizeF paper = p.size();
+    if (p.left + p.right >= paper.width())
+        a.fail(QStringLiteral("as margens left e right não cabem na largura da página"));
+    if (p.top + p.bottom >= paper.height())
+        a.fail(QStringLiteral("as margens top e bottom não cabem na altura da página"));
+    if ((p.columns - 1) * p.columnGap >= p.printableWidth())
+        a.fail(QStringLiteral("as colunas (columns, column-gap) não cabem na largura da página"));
     p.extras.attributes = a.unread();
     readChildren(xml, p.extras, noKnownChildren);
 }

@@ -117,6 +117,8 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QString &path, Dialog
     of->addRow(QStringLiteral("Topo"), m_objY = mmBox("propY"));
     of->addRow(QStringLiteral("Largura"), m_objW = mmBox("propWidth"));
     of->addRow(QStringLiteral("Altura"), m_objH = mmBox("propHeight"));
+    m_objW->setMinimum(0);
+    m_objH->setMinimum(0);
     of->addRow(QStringLiteral("Visível quando"), m_objVisible = named(new QLineEdit, "propVisibleWhen"));
     of->addRow(QStringLiteral("Vermelho quando"), m_objHighlight = named(new QLineEdit, "propHighlightWhen"));
     of->addRow(QStringLiteral("Formato numérico"), m_objFormat = named(new QLineEdit, "propFormat"));
@@ -125,6 +127,7 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QString &path, Dialog
     auto *bf = new QFormLayout(bandPage);
     bf->addRow(QStringLiteral("Nome"), m_bandName = named(new QLineEdit, "bandName"));
     bf->addRow(QStringLiteral("Altura"), m_bandHeight = mmBox("bandHeight"));
+    m_bandHeight->setMinimum(0);
     bf->addRow(QStringLiteral("Dados"), m_bandDataset = named(new QLineEdit, "bandDataset"));
     bf->addRow(QStringLiteral("Condição do grupo"), m_bandCondition = named(new QLineEdit, "bandCondition"));
     bf->addRow(QString(), m_bandKeep = named(new QCheckBox(QStringLiteral("Manter junto na página")), "bandKeepTogether"));
