@@ -52,6 +52,8 @@ private slots:
     void templateErrorsNameTheirSource_data();
     void templateErrorsNameTheirSource();
     void templateSurvivesSaveAndLoad();
+    void bandsThatNeverPrintAreRefused_data();
+    void bandsThatNeverPrintAreRefused();
     void sumsCountTheirOwnRows_data();
     void sumsCountTheirOwnRows();
 };
@@ -176,6 +178,10 @@ void TestLayout::templateErrorsNameTheirSource_data()
     QTest::newRow("not a template") << QByteArray("<html/>") << QStringLiteral("não é um modelo de relatório");
     QTest::newRow("broken xml") << QByteArray("<kestrova-report><band type=\"page-header\">")
                                 << QStringLiteral("Modelo de relatório inválido");
+    QTest::newRow("Latin-1 file called not a template")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kestrova-report version=\"1\"><page width=\"100\" "
+                      "height=\"60\"/><band type=\"title\" height=\"10\"><text>P\xe1gina a\xe7\xe3o</text></band></kestrova-report>")
+        << QStringLiteral("Modelo de relatório inválido");
     QTest::newRow("unknown band type") << QByteArray("<kestrova-report><band type=\"rodape\"/></kestrova-report>")
                                        << QStringLiteral("tipo de banda desconhecido");
     const auto withPage = [](const char *page, const char *band) {
@@ -256,6 +262,35 @@ void TestLayout::templateSurvivesSaveAndLoad()
     const QString path = dir.filePath(QStringLiteral("frlaudos.fr3"));
     TemplateFile::save(t, path);
     QCOMPARE(TemplateFile::load(dir.filePath(QStringLiteral("FRLAUDOS.FR3"))), t);
+}
+
+void TestLayout::bandsThatNeverPrintAreRefused_data()
+{
+    QTest::addColumn<QString>("bands");
+    QTest::addColumn<QString>("message");
+
+    const QString data = QStringLiteral(R"(<band type="master-data" name="Dados" dataset="d"/>)");
+    QTest::newRow("footer of a missing group silently dropped")
+        << data + QStringLiteral(R"(<band type="group-footer" name="Rodape" footer-of="Exame"/>)")
+        << QStringLiteral("A banda Rodape (group-footer) nunca seria impressa: não há cabeçalho de grupo \"Exame\".");
+    QTest::newRow("detail before any master silently dropped")
+        << QStringLiteral(R"(<band type="detail-data" name="Itens" dataset="d"/>)") + data
+        << QStringLiteral("A banda Itens (detail-data) nunca seria impressa: não há banda master-data antes dela.");
+    QTest::newRow("group header after the last master silently dropped")
+        << data + QStringLiteral(R"(<band type="group-header" name="Grupo" condition="[d.A]"/>)")
+        << QStringLiteral("A banda Grupo (group-header) nunca seria impressa: não há banda master-data depois dela.");
+}
+
+void TestLayout::bandsThatNeverPrintAreRefused()
+{
+    QFETCH(QString, bands);
+    QFETCH(QString, message);
+    try {
+        layout(page(bands), QStringLiteral("A;1"));
+        QFAIL("no error");
+    } catch (const TemplateError &e) {
+        QCOMPARE(e.message(), message);
+    }
 }
 
 void TestLayout::sumsCountTheirOwnRows_data()

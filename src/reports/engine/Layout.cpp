@@ -320,10 +320,14 @@ private:
             m_compiled.push_back(std::move(cb));
         }
         Section cur;
+        const CompiledBand *waiting = nullptr; // first band of cur that needs a master after it
         const auto flush = [&] {
             if (cur.master)
                 m_sections.append(cur);
+            else if (waiting)
+                neverPrinted(*waiting->band, QStringLiteral("não há banda master-data depois dela"));
             cur = Section();
+            waiting = nullptr;
         };
         for (const CompiledBand &cb : m_compiled) {
             const Band &b = *cb.band;
@@ -336,18 +340,22 @@ private:
             case BandType::Header:
                 if (cur.master) flush();
                 cur.header = &cb;
+                waiting = waiting ? waiting : &cb;
                 break;
             case BandType::GroupHeader:
                 if (cur.master) flush();
                 cur.groups.append(&cb);
                 cur.groupFooters.append(nullptr);
+                waiting = waiting ? waiting : &cb;
                 break;
             case BandType::MasterData:
                 if (cur.master) flush();
                 cur.master = &cb;
                 break;
             case BandType::DetailData:
-                if (cur.master) cur.details.append(&cb);
+                if (!cur.master)
+                    neverPrinted(b, QStringLiteral("não há banda master-data antes dela"));
+                cur.details.append(&cb);
                 break;
             case BandType::GroupFooter: {
                 int index = -1;
@@ -358,14 +366,26 @@ private:
                         break;
                     }
                 }
-                if (index >= 0)
-                    cur.groupFooters[index] = &cb;
+                if (index < 0)
+                    neverPrinted(b, b.footerOf.isEmpty() ? QStringLiteral("não há cabeçalho de grupo sem rodapé antes dela")
+                                                         : QStringLiteral("não há cabeçalho de grupo \"%1\"").arg(b.footerOf));
+                cur.groupFooters[index] = &cb;
                 break;
             }
-            case BandType::Footer: cur.footer = &cb; break;
+            case BandType::Footer:
+                if (!cur.master)
+                    neverPrinted(b, QStringLiteral("não há banda master-data antes dela"));
+                cur.footer = &cb;
+                break;
             }
         }
         flush();
+    }
+
+    [[noreturn]] static void neverPrinted(const Band &b, const QString &why)
+    {
+        throw TemplateError(QStringLiteral("A banda %1 (%2) nunca seria impressa: %3.")
+                                .arg(b.name.isEmpty() ? QStringLiteral("sem nome") : b.name, bandTypeName(b.type), why));
     }
 
     // ---- walking the data ----------------------------------------------------------------

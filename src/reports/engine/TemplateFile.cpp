@@ -382,6 +382,9 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
         if (xml.isComment())
             capture(xml, &t.leadingComments);
     }
+    if (xml.hasError())
+        throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): %3")
+                                .arg(origin).arg(xml.lineNumber()).arg(xml.errorString()));
     if (!xml.isStartElement() || xml.name() != kRoot)
         throw TemplateError(QStringLiteral("Arquivo não é um modelo de relatório do Kestrova: %1").arg(origin));
     const Attrs a(xml, origin);
