@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,6 +70,7 @@ private slots:
     void nodeShowsLabelAndLoadsTemplate_data();
     void nodeShowsLabelAndLoadsTemplate();
     void editarOpensTheDesigner();
+    void failedLoadForgetsTheTemplateBefore();
     void clickSelectsAndPanelEditsExpressionAndFont();
     void mouseMovesAndResizes_data();
     void mouseMovesAndResizes();
@@ -144,6 +146,29 @@ void TestDesigner::editarOpensTheDesigner()
     });
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnEditar")), Qt::LeftButton);
     QCOMPARE(seen, QStringLiteral("Cabecalho"));
+}
+
+void TestDesigner::failedLoadForgetsTheTemplateBefore()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    QCOMPARE(installTemplates({folder}).failed, QStringList());
+    QFile broken(folder + QStringLiteral("frLogs.fr3"));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("<html/>");
+    broken.close();
+    ScriptedDialogs dialogs;
+    FrmEditar form(folder, dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("treeTemplates"));
+    click(tree, findNode(tree, QStringLiteral("frlaudos.fr3")));
+    QCOMPARE(QFileInfo(form.loadedPath()).fileName(), QStringLiteral("frlaudos.fr3"));
+    click(tree, findNode(tree, QStringLiteral("Frlogs.fr3")));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(form.loadedPath(), QString());
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnEditar")), Qt::LeftButton);
+    QCOMPARE(dialogs.lastText(), QStringLiteral("Selecione um relatório na lista."));
 }
 
 void TestDesigner::clickSelectsAndPanelEditsExpressionAndFont()

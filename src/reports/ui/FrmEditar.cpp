@@ -125,6 +125,9 @@ void FrmEditar::nodeClicked(QTreeWidgetItem *item)
         m_loaded = TemplateFile::load(path);
         m_loadedPath = path;
     } catch (const TemplateError &e) {
+        // "Editar" must not open the template clicked before under this node's name.
+        m_loaded.reset();
+        m_loadedPath.clear();
         m_dialogs.error(e.message());
     }
 }
