@@ -45,6 +45,8 @@ private slots:
     void barcodesDecode();
     void pdfKeepsAccents_data();
     void pdfKeepsAccents();
+    void widePagesPrintOnTurnedPaper_data();
+    void widePagesPrintOnTurnedPaper();
     void textStaysInItsBox_data();
     void textStaysInItsBox();
 };
@@ -113,6 +115,29 @@ void TestOutput::pdfKeepsAccents()
         for (const QString &line : fonts) // columns: name type encoding emb sub uni object ID
             QCOMPARE(line.split(u' ', Qt::SkipEmptyParts).value(line.split(u' ', Qt::SkipEmptyParts).size() - 5), QStringLiteral("yes"));
     }
+}
+
+void TestOutput::widePagesPrintOnTurnedPaper_data()
+{
+    QTest::addColumn<QSizeF>("laidOut"); // millimetres
+    QTest::addColumn<int>("paper");      // QPageSize::PageSizeId
+    QTest::addColumn<int>("orientation");
+
+    QTest::newRow("A4 portrait") << QSizeF(210, 297) << int(QPageSize::A4) << int(QPageLayout::Portrait);
+    QTest::newRow("A4 landscape was sent as an unknown wide paper")
+        << QSizeF(297, 210) << int(QPageSize::A4) << int(QPageLayout::Landscape);
+    QTest::newRow("wide label") << QSizeF(100, 50) << int(QPageSize::Custom) << int(QPageLayout::Landscape);
+}
+
+void TestOutput::widePagesPrintOnTurnedPaper()
+{
+    QFETCH(QSizeF, laidOut);
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    const QPageLayout layout = PagePainter::pageLayout(laidOut);
+    QCOMPARE(int(layout.pageSize().id()), paper);
+    QCOMPARE(int(layout.orientation()), orientation);
+    QCOMPARE(layout.fullRect(QPageLayout::Millimeter).size().toSize(), laidOut.toSize());
 }
 
 void TestOutput::textStaysInItsBox_data()

@@ -116,7 +116,8 @@ void PagePainter::paint(QPainter &painter, const Page &page, const QSizeF &pageS
 {
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / (pageSize.width() * kDotsPerMm), target.height() / (pageSize.height() * kDotsPerMm));
+    const double k = qMin(target.width() / (pageSize.width() * kDotsPerMm), target.height() / (pageSize.height() * kDotsPerMm));
+    painter.scale(k, k);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -150,6 +151,14 @@ void PagePainter::paint(QPainter &painter, const Page &page, const QSizeF &pageS
         }
     }
     painter.restore();
+}
+
+QPageLayout PagePainter::pageLayout(const QSizeF &pageSize)
+{
+    const bool wide = pageSize.width() > pageSize.height();
+    const QSizeF portrait = wide ? pageSize.transposed() : pageSize;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), wide ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
 }
 
 QImage PagePainter::toImage(const Document &doc, int pageIndex, double dpi)

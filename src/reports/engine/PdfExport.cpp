@@ -16,7 +16,7 @@ void PdfExport::write(const Document &doc, const QString &path, const Progress &
     writer.setResolution(int(kLayoutDpi));
     writer.setCreator(QStringLiteral("Kestrova"));
     writer.setTitle(doc.title);
-    writer.setPageLayout(QPageLayout(QPageSize(doc.pageSize, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(PagePainter::pageLayout(doc.pageSize));
     QPainter painter;
     if (!painter.begin(&writer))
         throw TemplateError(QStringLiteral("Não foi possível gravar o arquivo PDF: %1").arg(path));

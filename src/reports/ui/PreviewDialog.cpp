@@ -173,7 +173,7 @@ void PreviewDialog::pageSetup()
 void PreviewDialog::print()
 {
     QPrinter &printer = m_printer->printer;
-    printer.setPageSize(QPageSize(m_doc.pageSize, QPageSize::Millimeter));
+    printer.setPageLayout(PagePainter::pageLayout(m_doc.pageSize));
     printer.setFullPage(true);
     printer.setFromTo(1, int(m_doc.pages.size()));
     QPrintDialog dialog(&printer, this);
