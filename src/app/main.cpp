@@ -25,6 +25,11 @@
 #include <QScreen>
 #include <QTranslator>
 
+// The build passes the project's version; a build that does not is older than any release.
+#ifndef KESTROVA_VERSION
+#define KESTROVA_VERSION "0.0.0"
+#endif
+
 namespace {
 
 // Qt's own dialogs (file pickers, print dialog) in Portuguese.
@@ -70,6 +75,7 @@ int main(int argc, char *argv[])
     KestrovaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova17"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
+    QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
     MessageBoxDialogs dialogs;
     app.setDialogs(&dialogs);
 

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "shell/Downloader.h"
 #include "shell/UpdateInstaller.h"
+#include "shell/UpdateManifest.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,17 +15,23 @@ namespace shell {
 namespace {
 
 const qint64 maxSignatureBytes = 1024;
-const qint64 maxProgramBytes = qint64(1) << 30;
 
 QString downloadFailed(const QString &reason)
 {
     return QStringLiteral("Erro 1 no download\n") + reason;
 }
 
+QString refused(const QString &reason)
+{
+    return QStringLiteral("Atualização recusada: %1 Nenhum arquivo foi alterado.").arg(reason);
+}
+
 } // namespace
 
-UpdateService::UpdateService(Downloader &downloader, UpdateVerifier verifier, UpdatePlatform platform)
-    : m_downloader(downloader), m_verifier(std::move(verifier)), m_platform(std::move(platform))
+UpdateService::UpdateService(Downloader &downloader, UpdateVerifier verifier, UpdatePlatform platform,
+                             QString runningVersion)
+    : m_downloader(downloader), m_verifier(std::move(verifier)), m_platform(std::move(platform)),
+      m_runningVersion(std::move(runningVersion))
 {
 }
 
@@ -44,6 +51,15 @@ UpdateService::Outcome UpdateService::fail(Dialogs &dialogs, const QString &text
     return Outcome::Failed;
 }
 
+QByteArray UpdateService::fetchSmall(const QUrl &url, qint64 maxBytes)
+{
+    QByteArray bytes;
+    QBuffer sink(&bytes);
+    sink.open(QIODevice::WriteOnly);
+    m_downloader.fetch(url, sink, maxBytes);
+    return bytes;
+}
+
 UpdateService::Outcome UpdateService::run(const QUrl &baseUrl, const QString &programPath, Dialogs &dialogs)
 {
     if (!dialogs.ask(QStringLiteral("Deseja fazer a atualização do Kestrova?")))
@@ -54,21 +70,46 @@ UpdateService::Outcome UpdateService::run(const QUrl &baseUrl, const QString &pr
     if (!baseUrl.isValid() || baseUrl.isEmpty())
         return fail(dialogs, downloadFailed(QStringLiteral("Endereço de atualização não configurado.")));
     if (!m_verifier.hasKey())
-        return fail(dialogs, QStringLiteral("Atualização recusada: este programa não tem a chave pública "
-                                            "para conferir a assinatura. Nenhum arquivo foi alterado."));
-    const QUrl programUrl = fileUrl(baseUrl, m_platform.downloadName);
-    const QUrl signatureUrl = fileUrl(baseUrl, m_platform.downloadName + QStringLiteral(".sig"));
+        return fail(dialogs, refused(QStringLiteral("este programa não tem a chave pública para conferir a "
+                                                    "assinatura.")));
+    const QVersionNumber running = UpdateManifest::parseVersion(m_runningVersion).normalized();
+    if (running.isNull())
+        return fail(dialogs, refused(QStringLiteral("a versão deste programa é desconhecida, então não há como "
+                                                    "saber se a atualização é mais nova.")));
 
+    // The manifest is the only thing the signature covers: it names the platform, the version
+    // and the hash of the program file, so a server cannot hand out an older signed build or
+    // another system's file.
+    const QString manifestName = m_platform.downloadName + QStringLiteral(".manifest");
+    QByteArray manifestText;
     QByteArray signature;
-    QBuffer signatureSink(&signature);
-    signatureSink.open(QIODevice::WriteOnly);
+    bool manifestFetched = false;
     try {
-        m_downloader.fetch(signatureUrl, signatureSink, maxSignatureBytes);
+        manifestText = fetchSmall(fileUrl(baseUrl, manifestName), UpdateManifest::maxManifestBytes);
+        manifestFetched = true;
+        signature = fetchSmall(fileUrl(baseUrl, manifestName + QStringLiteral(".sig")), maxSignatureBytes);
     } catch (const DownloadError &e) {
-        if (e.httpStatus() == 404)
-            return fail(dialogs, QStringLiteral("Atualização recusada: o arquivo baixado não tem assinatura "
-                                                "digital. Nenhum arquivo foi alterado."));
+        if (manifestFetched && e.httpStatus() == 404)
+            return fail(dialogs, refused(QStringLiteral("o manifesto da atualização não tem assinatura digital.")));
         return fail(dialogs, downloadFailed(e.text()));
+    }
+    if (!m_verifier.verify(manifestText, signature))
+        return fail(dialogs, refused(QStringLiteral("a assinatura digital do manifesto da atualização não confere.")));
+    UpdateManifest manifest;
+    try {
+        manifest = UpdateManifest::parse(manifestText);
+    } catch (const ManifestError &e) {
+        return fail(dialogs, refused(QStringLiteral("o manifesto da atualização é inválido (%1).").arg(e.text())));
+    }
+    if (manifest.platform != m_platform.downloadName)
+        return fail(dialogs, refused(QStringLiteral("a atualização oferecida é para outro sistema (%1); este programa "
+                                                    "espera %2.")
+                                         .arg(manifest.platform, m_platform.downloadName)));
+    if (manifest.version.normalized() <= running) {
+        if (m_busy)
+            m_busy(false);
+        dialogs.inform(QStringLiteral("Você já está com a versão mais recente do Kestrova (%1).").arg(m_runningVersion));
+        return Outcome::UpToDate;
     }
 
     // The new program is written next to the running one, under a temporary name that
@@ -79,16 +120,19 @@ UpdateService::Outcome UpdateService::run(const QUrl &baseUrl, const QString &pr
         return fail(dialogs, downloadFailed(QStringLiteral("Não foi possível gravar na pasta do programa: %1")
                                                 .arg(download.errorString())));
     try {
-        m_downloader.fetch(programUrl, download, maxProgramBytes);
+        m_downloader.fetch(fileUrl(baseUrl, m_platform.downloadName), download, manifest.size);
     } catch (const DownloadError &e) {
         return fail(dialogs, downloadFailed(e.text()));
     }
-    if (!download.flush())
+    if (!download.flush() || !download.seek(0))
         return fail(dialogs, downloadFailed(QStringLiteral("Não foi possível gravar o arquivo baixado: %1")
                                                 .arg(download.errorString())));
-    if (!m_verifier.verify(download, signature))
-        return fail(dialogs, QStringLiteral("Atualização recusada: a assinatura digital do arquivo baixado "
-                                            "não confere. Nenhum arquivo foi alterado."));
+    if (download.size() != manifest.size)
+        return fail(dialogs, refused(QStringLiteral("o arquivo baixado tem %1 bytes, e o manifesto assinado diz %2.")
+                                         .arg(download.size())
+                                         .arg(manifest.size)));
+    if (UpdateManifest::sha256Of(download) != manifest.sha256)
+        return fail(dialogs, refused(QStringLiteral("o arquivo baixado não confere com o manifesto assinado.")));
     download.close();
 
     try {

@@ -1,7 +1,5 @@
 #include "shell/UpdateVerifier.h"
 
-#include <QFile>
-
 #include <sodium.h>
 
 namespace shell {
@@ -38,23 +36,15 @@ bool UpdateVerifier::hasKey() const
         && m_publicKey != QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
 }
 
-bool UpdateVerifier::verify(QFile &file, const QByteArray &signature) const
+bool UpdateVerifier::verify(const QByteArray &message, const QByteArray &signature) const
 {
     if (!hasKey() || !sodiumReady() || signature.size() != crypto_sign_BYTES)
         return false;
-    const qint64 size = file.size();
-    if (size <= 0)
-        return false;
-    uchar *data = file.map(0, size);
-    if (!data)
-        return false;
-    const bool valid = crypto_sign_verify_detached(
-                           reinterpret_cast<const unsigned char *>(signature.constData()), data,
-                           static_cast<unsigned long long>(size),
-                           reinterpret_cast<const unsigned char *>(m_publicKey.constData()))
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
+                                       reinterpret_cast<const unsigned char *>(message.constData()),
+                                       static_cast<unsigned long long>(message.size()),
+                                       reinterpret_cast<const unsigned char *>(m_publicKey.constData()))
         == 0;
-    file.unmap(data);
-    return valid;
 }
 
 } // namespace shell

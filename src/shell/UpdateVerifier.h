@@ -2,11 +2,9 @@
 
 #include <QByteArray>
 
-class QFile;
-
 namespace shell {
 
-// Checks a downloaded program file against its detached Ed25519 signature.
+// Checks downloaded bytes (the update's manifest) against their detached Ed25519 signature.
 class UpdateVerifier
 {
 public:
@@ -17,8 +15,8 @@ public:
 
     // False when no usable public key was given: then nothing can verify.
     bool hasKey() const;
-    // True only when signature (64 raw bytes) signs the whole content of file, which is open.
-    bool verify(QFile &file, const QByteArray &signature) const;
+    // True only when signature (64 raw bytes) signs exactly message.
+    bool verify(const QByteArray &message, const QByteArray &signature) const;
 
 private:
     QByteArray m_publicKey;

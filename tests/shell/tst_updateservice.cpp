@@ -1,4 +1,5 @@
 #include "shell/CurlDownloader.h"
+#include "shell/UpdateManifest.h"
 #include "shell/UpdateService.h"
 
 #include "ScriptedDialogs.h"
@@ -156,17 +157,25 @@ struct KeyPair
 
 enum class Fault {
     None,
-    Tampered,
+    OlderVersion,
+    SameVersion,
+    OtherPlatform,      // another system's manifest, correctly signed, served under this system's name
+    ManifestAltered,    // the manifest changed after it was signed
+    ManifestSignedByAnotherKey,
+    ManifestMalformed,  // signed, but without "tamanho"
+    NoManifest,
     NoSignature,
-    SignedByAnotherKey,
-    TruncatedTransfer,
+    ProgramNotMatchingHash,
+    OversizeFile,
     ShortFileServed,
+    TruncatedTransfer,
     ProgramMissing,
     ServerDown,
     PlainHttpNotAllowed,
     SelfSignedCertificate,
     NoAddress,
     NoPublicKey,
+    RunningVersionUnknown,
     PreviousIsFolder, // "ultimo" is a folder with a file in it: the old program cannot move there
 };
 
@@ -194,9 +203,27 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+QByteArray sha256(const QByteArray &data)
+{
+    QByteArray digest(crypto_hash_sha256_BYTES, '\0');
+    crypto_hash_sha256(reinterpret_cast<unsigned char *>(digest.data()),
+                       reinterpret_cast<const unsigned char *>(data.constData()),
+                       static_cast<unsigned long long>(data.size()));
+    return digest;
+}
+
+// The manifest as the publisher writes it, built here independently of the program's own code.
+QByteArray manifestFor(const QString &platform, const QString &version, const QByteArray &program)
+{
+    return "plataforma=" + platform.toUtf8() + "\nversao=" + version.toUtf8() + "\nsha256="
+        + sha256(program).toHex() + "\ntamanho=" + QByteArray::number(program.size()) + "\n";
+}
+
+const QString runningVersion = QStringLiteral("17.0.3");
 const QString success = QStringLiteral("Atualização feita com sucesso! Agora iremos finalizar o Kestrova!");
-const QString badSignature = QStringLiteral(
-    "Atualização recusada: a assinatura digital do arquivo baixado não confere. Nenhum arquivo foi alterado.");
+const QString upToDate = QStringLiteral("Você já está com a versão mais recente do Kestrova (17.0.3).");
+const QString badSignature = QStringLiteral("Atualização recusada: a assinatura digital do manifesto da atualização "
+                                            "não confere. Nenhum arquivo foi alterado.");
 
 } // namespace
 
@@ -223,22 +250,46 @@ private slots:
 
         const int installed = int(UpdateService::Outcome::Installed);
         const int failed = int(UpdateService::Outcome::Failed);
+        const int current = int(UpdateService::Outcome::UpToDate);
         QTest::newRow("good update installs, old program kept as ultimo")
             << true << Fault::None << installed << success;
         QTest::newRow("answer Não changes no file")
             << false << Fault::None << int(UpdateService::Outcome::Declined) << QString();
-        QTest::newRow("tampered file refused") << true << Fault::Tampered << failed << badSignature;
-        QTest::newRow("file signed by another key refused")
-            << true << Fault::SignedByAnotherKey << failed << badSignature;
-        QTest::newRow("missing signature refused")
-            << true << Fault::NoSignature << failed
-            << QStringLiteral("Atualização recusada: o arquivo baixado não tem assinatura digital. "
+        QTest::newRow("older version refused (downgrade)") << true << Fault::OlderVersion << current << upToDate;
+        QTest::newRow("same version refused") << true << Fault::SameVersion << current << upToDate;
+        QTest::newRow("other platform's manifest refused")
+            << true << Fault::OtherPlatform << failed
+            << QStringLiteral("Atualização recusada: a atualização oferecida é para outro sistema "
+                              "(kestrova-outro-sistema); este programa espera ");
+        QTest::newRow("manifest altered after signing refused")
+            << true << Fault::ManifestAltered << failed << badSignature;
+        QTest::newRow("manifest signed by another key refused")
+            << true << Fault::ManifestSignedByAnotherKey << failed << badSignature;
+        QTest::newRow("signed manifest without a size refused")
+            << true << Fault::ManifestMalformed << failed
+            << QStringLiteral("Atualização recusada: o manifesto da atualização é inválido (falta \"tamanho\"). "
                               "Nenhum arquivo foi alterado.");
+        QTest::newRow("missing manifest refused")
+            << true << Fault::NoManifest << failed
+            << QStringLiteral("Erro 1 no download\nO servidor de atualização respondeu com o código HTTP 404.");
+        QTest::newRow("missing manifest signature refused")
+            << true << Fault::NoSignature << failed
+            << QStringLiteral("Atualização recusada: o manifesto da atualização não tem assinatura digital. "
+                              "Nenhum arquivo foi alterado.");
+        QTest::newRow("program file not matching the manifest hash refused")
+            << true << Fault::ProgramNotMatchingHash << failed
+            << QStringLiteral("Atualização recusada: o arquivo baixado não confere com o manifesto assinado. "
+                              "Nenhum arquivo foi alterado.");
+        QTest::newRow("program file larger than the manifest says refused")
+            << true << Fault::OversizeFile << failed
+            << QStringLiteral("Erro 1 no download\nO arquivo baixado é maior do que o esperado.");
+        QTest::newRow("partial file served whole refused by its size")
+            << true << Fault::ShortFileServed << failed
+            << QStringLiteral("Atualização recusada: o arquivo baixado tem 153600 bytes, e o manifesto assinado diz "
+                              "307200. Nenhum arquivo foi alterado.");
         QTest::newRow("truncated transfer refused")
             << true << Fault::TruncatedTransfer << failed
             << QStringLiteral("Erro 1 no download\nO download foi interrompido antes do fim.");
-        QTest::newRow("partial file served whole refused by its signature")
-            << true << Fault::ShortFileServed << failed << badSignature;
         QTest::newRow("program file missing on the server")
             << true << Fault::ProgramMissing << failed
             << QStringLiteral("Erro 1 no download\nO servidor de atualização respondeu com o código HTTP 404.");
@@ -257,6 +308,9 @@ private slots:
         QTest::newRow("program without a public key refuses any update")
             << true << Fault::NoPublicKey << failed
             << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
+        QTest::newRow("program without a known version refuses any update")
+            << true << Fault::RunningVersionUnknown << failed
+            << QStringLiteral("Atualização recusada: a versão deste programa é desconhecida");
         QTest::newRow("installer failing half-way reported as installed")
             << true << Fault::PreviousIsFolder << failed
             << QStringLiteral("Não foi possível instalar a atualização: Não foi possível apagar ");
@@ -272,17 +326,36 @@ private slots:
         const KeyPair publisher;
         const KeyPair stranger;
         const QString remote = QStringLiteral("/atualizacao/") + platform.downloadName;
-        QByteArray served = m_newProgram;
+        const QString manifestPath = remote + QStringLiteral(".manifest");
+        const QString signaturePath = manifestPath + QStringLiteral(".sig");
+
+        QString version = QStringLiteral("17.1.0");
+        if (fault == Fault::OlderVersion)
+            version = QStringLiteral("17.0.2");
+        if (fault == Fault::SameVersion)
+            version = QStringLiteral("17.0.3");
+        const QString manifestPlatform =
+            fault == Fault::OtherPlatform ? QStringLiteral("kestrova-outro-sistema") : platform.downloadName;
+        QByteArray manifest = manifestFor(manifestPlatform, version, m_newProgram);
+        if (fault == Fault::ManifestMalformed)
+            manifest.truncate(manifest.indexOf("tamanho="));
         QMap<QString, LocalHttpServer::Response> routes;
-        routes[remote + QStringLiteral(".sig")].body = publisher.sign(m_newProgram);
-        if (fault == Fault::Tampered)
+        routes[manifestPath].body = manifest;
+        routes[signaturePath].body = (fault == Fault::ManifestSignedByAnotherKey ? stranger : publisher).sign(manifest);
+        if (fault == Fault::ManifestAltered)
+            routes[manifestPath].body.replace("versao=17.1.0", "versao=18.0.0");
+        if (fault == Fault::NoManifest)
+            routes.remove(manifestPath);
+        if (fault == Fault::NoSignature)
+            routes.remove(signaturePath);
+
+        QByteArray served = m_newProgram;
+        if (fault == Fault::ProgramNotMatchingHash)
             served[1000] = char(served[1000] ^ 0x01);
+        if (fault == Fault::OversizeFile)
+            served.append("mais um pouco");
         if (fault == Fault::ShortFileServed)
             served.truncate(served.size() / 2);
-        if (fault == Fault::SignedByAnotherKey)
-            routes[remote + QStringLiteral(".sig")].body = stranger.sign(m_newProgram);
-        if (fault == Fault::NoSignature)
-            routes.remove(remote + QStringLiteral(".sig"));
         routes[remote].body = served;
         if (fault == Fault::TruncatedTransfer) {
             routes[remote].body.truncate(served.size() / 2);
@@ -326,7 +399,7 @@ private slots:
         options.allowHttpOnLoopback = fault != Fault::PlainHttpNotAllowed;
         CurlDownloader downloader(options);
         UpdateService service(downloader, UpdateVerifier(fault == Fault::NoPublicKey ? QByteArray() : publisher.publicKey),
-                              platform);
+                              platform, fault == Fault::RunningVersionUnknown ? QString() : runningVersion);
         QList<bool> busy;
         service.setBusyHook([&](bool on) { busy << on; });
         ScriptedDialogs dialogs;
@@ -341,10 +414,10 @@ private slots:
         QCOMPARE(int(result), outcome);
         QCOMPARE(dialogs.messages.first().text, QStringLiteral("Deseja fazer a atualização do Kestrova?"));
         QCOMPARE(dialogs.messages.size(), message.isEmpty() ? 1 : 2);
+        const bool failedRun = outcome == int(UpdateService::Outcome::Failed);
         if (!message.isEmpty()) {
             QCOMPARE(dialogs.lastText().left(message.size()), message);
-            QCOMPARE(dialogs.messages.last().kind,
-                     outcome == installed() ? QStringLiteral("inform") : QStringLiteral("error"));
+            QCOMPARE(dialogs.messages.last().kind, failedRun ? QStringLiteral("error") : QStringLiteral("inform"));
         }
         const QList<bool> cursorShownThenRestored{true, false};
         QCOMPARE(busy, answer ? cursorShownThenRestored : QList<bool>());
@@ -360,8 +433,55 @@ private slots:
         QCOMPARE(readAll(program), replaced ? m_newProgram : oldProgram);
         QCOMPARE(readAll(kept), replaced ? oldProgram : olderProgram);
         QCOMPARE(QFile::permissions(program), permissions);
-        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey || fault == Fault::NoAddress)
+        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey || fault == Fault::NoAddress
+            || fault == Fault::RunningVersionUnknown)
             QCOMPARE(server.requests(), QStringList());
+        // A manifest that is refused never leads to the program file being fetched.
+        const QList<Fault> refusedByManifest{Fault::OlderVersion,    Fault::SameVersion,
+                                             Fault::OtherPlatform,   Fault::ManifestAltered,
+                                             Fault::ManifestSignedByAnotherKey, Fault::ManifestMalformed,
+                                             Fault::NoManifest,      Fault::NoSignature};
+        if (refusedByManifest.contains(fault))
+            QCOMPARE(server.requests().contains(remote), false);
+    }
+
+    void parseManifest_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error"); // empty: read
+        const QByteArray hash = "sha256=" + QByteArray(64, 'a');
+        QTest::newRow("Windows line ends read")
+            << QByteArray("plataforma=kestrova-windows-x64.exe\r\nversao=17.1.0\r\n" + hash + "\r\ntamanho=10\r\n")
+            << QString();
+        QTest::newRow("key given twice refused")
+            << QByteArray("plataforma=a\nversao=17.1.0\nversao=9.0.0\n" + hash + "\ntamanho=10\n")
+            << QStringLiteral("\"versao\" aparece mais de uma vez");
+        QTest::newRow("version with a suffix refused")
+            << QByteArray("plataforma=a\nversao=17.1.0-beta\n" + hash + "\ntamanho=10\n")
+            << QStringLiteral("versão inválida");
+        QTest::newRow("short hash refused")
+            << QByteArray("plataforma=a\nversao=17.1.0\nsha256=abcd\ntamanho=10\n") << QStringLiteral("sha256 inválido");
+        QTest::newRow("platform naming a path refused")
+            << QByteArray("plataforma=../kestrova\nversao=17.1.0\n" + hash + "\ntamanho=10\n")
+            << QStringLiteral("plataforma inválida");
+        QTest::newRow("size above the limit refused")
+            << QByteArray("plataforma=a\nversao=17.1.0\n" + hash + "\ntamanho=9999999999999\n")
+            << QStringLiteral("tamanho inválido");
+    }
+    void parseManifest()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        QString thrown;
+        try {
+            const shell::UpdateManifest manifest = shell::UpdateManifest::parse(text);
+            QCOMPARE(manifest.version, QVersionNumber(17, 1, 0));
+            QCOMPARE(manifest.sha256, QByteArray(32, char(0xaa)));
+            QCOMPARE(manifest.size, 10);
+        } catch (const shell::ManifestError &e) {
+            thrown = e.text();
+        }
+        QCOMPARE(thrown, error);
     }
 
     void isAllowed_data()
