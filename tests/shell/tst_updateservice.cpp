@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QProcess>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -217,6 +218,22 @@ QByteArray manifestFor(const QString &platform, const QString &version, const QB
 {
     return "plataforma=" + platform.toUtf8() + "\nversao=" + version.toUtf8() + "\nsha256="
         + sha256(program).toHex() + "\ntamanho=" + QByteArray::number(program.size()) + "\n";
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(KESTROVA_ASSINAR), arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
 }
 
 const QString runningVersion = QStringLiteral("17.0.3");
@@ -443,6 +460,100 @@ private slots:
                                              Fault::NoManifest,      Fault::NoSignature};
         if (refusedByManifest.contains(fault))
             QCOMPARE(server.requests().contains(remote), false);
+    }
+
+    void publishedWithTheToolInstalls()
+    {
+        QTemporaryDir dir;
+        const QString keys = dir.filePath(QStringLiteral("chaves"));
+        const ToolRun made = runTool({QStringLiteral("gerar-chaves"), keys});
+        QCOMPARE(made.exitCode, 0);
+        const QByteArray publicKey = QByteArray::fromHex(made.out.trimmed());
+        QCOMPARE(publicKey.size(), int(crypto_sign_PUBLICKEYBYTES));
+        const QString secretPath = QDir(keys).filePath(QStringLiteral("chave-secreta.bin"));
+        const QByteArray secretKey = readAll(secretPath);
+        QCOMPARE(secretKey.size(), int(crypto_sign_SECRETKEYBYTES));
+        QCOMPARE(secretKey.right(crypto_sign_PUBLICKEYBYTES), publicKey);
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(secretPath) & others, QFile::Permissions());
+        QCOMPARE((made.out + made.err).toLower().contains(secretKey.left(32).toHex()), false);
+        // A second key pair never replaces the first.
+        const ToolRun again = runTool({QStringLiteral("gerar-chaves"), keys});
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.out, QByteArray());
+        QCOMPARE(readAll(secretPath), secretKey);
+
+        const UpdatePlatform platform = UpdatePlatform::current();
+        const QString built = dir.filePath(QStringLiteral("compilado"));
+        writeFile(built, m_newProgram);
+        const QString upload = dir.filePath(QStringLiteral("enviar"));
+        const ToolRun published = runTool({QStringLiteral("publicar"), secretPath, built, platform.downloadName,
+                                           QStringLiteral("17.1.0"), upload});
+        QCOMPARE(published.exitCode, 0);
+        QStringList uploaded = QDir(upload).entryList(QDir::Files);
+        uploaded.sort();
+        const QStringList expected{platform.downloadName, platform.downloadName + QStringLiteral(".manifest"),
+                                   platform.downloadName + QStringLiteral(".manifest.sig")};
+        QCOMPARE(uploaded, expected);
+        QMap<QString, LocalHttpServer::Response> routes;
+        for (const QString &name : expected)
+            routes[QStringLiteral("/k17/") + name].body = readAll(QDir(upload).filePath(name));
+        LocalHttpServer server(routes);
+        QVERIFY(server.port() != 0);
+
+        const QString program = dir.filePath(QStringLiteral("kestrova"));
+        writeFile(program, "programa em uso");
+        CurlDownloader::Options options;
+        options.allowHttpOnLoopback = true;
+        CurlDownloader downloader(options);
+        UpdateService service(downloader, UpdateVerifier(publicKey), platform, runningVersion);
+        ScriptedDialogs dialogs;
+        dialogs.answer(true);
+        const auto result = service.run(QUrl(QStringLiteral("http://127.0.0.1:%1/k17").arg(server.port())), program,
+                                        dialogs);
+        QCOMPARE(dialogs.lastText(), success);
+        QCOMPARE(int(result), installed());
+        QCOMPARE(readAll(program), m_newProgram);
+    }
+
+    void toolRefuses_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("secretKeyBytes"); // written over the generated key; 0: keep it
+        QTest::addColumn<QString>("error");
+        QTest::newRow("platform naming a path refused")
+            << QStringLiteral("../kestrova") << QStringLiteral("17.1.0") << 0
+            << QStringLiteral("Plataforma inválida: ../kestrova");
+        QTest::newRow("version with letters refused")
+            << QStringLiteral("kestrova-linux-x86_64") << QStringLiteral("17.1-beta") << 0
+            << QStringLiteral("Versão inválida: 17.1-beta");
+        QTest::newRow("secret key of the wrong size refused")
+            << QStringLiteral("kestrova-linux-x86_64") << QStringLiteral("17.1.0") << 32
+            << QStringLiteral("não é uma chave secreta do kestrova-assinar");
+    }
+    void toolRefuses()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, version);
+        QFETCH(int, secretKeyBytes);
+        QFETCH(QString, error);
+
+        QTemporaryDir dir;
+        QCOMPARE(runTool({QStringLiteral("gerar-chaves"), dir.path()}).exitCode, 0);
+        const QString secretPath = dir.filePath(QStringLiteral("chave-secreta.bin"));
+        if (secretKeyBytes > 0)
+            writeFile(secretPath, QByteArray(secretKeyBytes, 'k'));
+        const QByteArray keptKey = readAll(secretPath);
+        writeFile(dir.filePath(QStringLiteral("compilado")), m_newProgram);
+        const QString upload = dir.filePath(QStringLiteral("enviar"));
+        const ToolRun published = runTool({QStringLiteral("publicar"), secretPath,
+                                           dir.filePath(QStringLiteral("compilado")), platform, version, upload});
+        QCOMPARE(published.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(published.err).contains(error), true);
+        QCOMPARE(QDir(upload).entryList(QDir::Files), QStringList());
+        QCOMPARE(readAll(secretPath), keptKey);
     }
 
     void parseManifest_data()
