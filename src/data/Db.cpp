@@ -332,57 +332,42 @@ struct Db::Impl
             const bool serverBlob = (serverMeta->getType(&st, i) & ~1u) == SQL_BLOB;
             if (isSqlNull(v) || serverBlob)
                 continue; // keep the server's own description
+            // Describes the marker as the value's own type; the server converts it.
+            auto describe = [&](unsigned type, unsigned length, unsigned charSet = 0) {
+                builder->setType(&st, i, type);
+                builder->setLength(&st, i, length);
+                builder->setCharSet(&st, i, charSet);
+                builder->setSubType(&st, i, 0);
+                builder->setScale(&st, i, 0);
+            };
             switch (v.typeId()) {
             case QMetaType::QString:
             case QMetaType::QChar:
                 texts[i] = toLatin1Checked(v.toString());
-                builder->setType(&st, i, SQL_VARYING);
-                builder->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
-                builder->setCharSet(&st, i, kCharsetIso8859_1);
-                builder->setSubType(&st, i, 0);
-                builder->setScale(&st, i, 0);
+                describe(SQL_VARYING, std::max<unsigned>(1, texts[i].size()), kCharsetIso8859_1);
                 break;
             case QMetaType::QByteArray:
                 texts[i] = v.toByteArray();
-                builder->setType(&st, i, SQL_VARYING);
-                builder->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
-                builder->setCharSet(&st, i, kCharsetOctets);
-                builder->setSubType(&st, i, 0);
-                builder->setScale(&st, i, 0);
+                describe(SQL_VARYING, std::max<unsigned>(1, texts[i].size()), kCharsetOctets);
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
-                builder->setType(&st, i, SQL_DOUBLE);
-                builder->setLength(&st, i, sizeof(double));
-                builder->setScale(&st, i, 0);
-                builder->setSubType(&st, i, 0);
+                describe(SQL_DOUBLE, sizeof(double));
                 break;
             case QMetaType::QDate:
-                builder->setType(&st, i, SQL_TYPE_DATE);
-                builder->setLength(&st, i, sizeof(ISC_DATE));
-                builder->setScale(&st, i, 0);
-                builder->setSubType(&st, i, 0);
+                describe(SQL_TYPE_DATE, sizeof(ISC_DATE));
                 break;
             case QMetaType::QTime:
-                builder->setType(&st, i, SQL_TYPE_TIME);
-                builder->setLength(&st, i, sizeof(ISC_TIME));
-                builder->setScale(&st, i, 0);
-                builder->setSubType(&st, i, 0);
+                describe(SQL_TYPE_TIME, sizeof(ISC_TIME));
                 break;
             case QMetaType::QDateTime:
-                builder->setType(&st, i, SQL_TIMESTAMP);
-                builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                builder->setScale(&st, i, 0);
-                builder->setSubType(&st, i, 0);
+                describe(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
                 break;
             default:
                 if (!isIntegerType(v.typeId()))
                     throw DbError(QStringLiteral("Tipo de valor não suportado para o parâmetro :%1 (%2).")
                                       .arg(sql.names.at(i), QString::fromLatin1(v.typeName())));
-                builder->setType(&st, i, SQL_INT64);
-                builder->setLength(&st, i, sizeof(ISC_INT64));
-                builder->setScale(&st, i, 0);
-                builder->setSubType(&st, i, 0);
+                describe(SQL_INT64, sizeof(ISC_INT64));
                 break;
             }
         }

@@ -11,9 +11,9 @@ namespace fixtures {
 
 // Rows from "COL1,COL2;v1,v2;v3,v4": whole numbers become integers, an empty cell is null,
 // "|" inside a cell is a line break, the rest stays text.
-inline data::Rows rows(const QString &spec)
+inline data::Rows rows(const QString &table)
 {
-    const QStringList lines = spec.split(u';');
+    const QStringList lines = table.split(u';');
     data::Rows r(lines.first().split(u','));
     for (int i = 1; i < lines.size(); ++i) {
         QVariantList values;
