@@ -44,12 +44,15 @@ void installTranslations(QApplication &app)
 // A new database gets its tables, its single rows and its first administrator. A
 // database file missing from a path the settings name is created only when the user
 // says so: a mistyped or unplugged path must not silently start an empty laboratory.
-void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs)
+void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs, QWidget &splash)
 {
     const QString root = settings.rootFolder();
     const data::ConnectionSettings &where = db.settings();
     const bool missing = where.host.isEmpty() && !QFileInfo::exists(where.database);
-    if (missing && QFileInfo(where.database) != QFileInfo(common::defaultDatabasePath(root))
+    const bool askToCreate = missing && QFileInfo(where.database) != QFileInfo(common::defaultDatabasePath(root));
+    if (askToCreate)
+        splash.close(); // a question must not sit behind the start-up picture
+    if (askToCreate
         && !dialogs.ask(QStringLiteral("O banco de dados %1 não existe.\nDeseja criar um banco de dados novo neste local?")
                             .arg(QDir::toNativeSeparators(where.database))))
         return; // the login shows the database's own error
@@ -61,6 +64,7 @@ void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
     QDir().mkpath(backupFolder);
     data::DatabaseSetup::prepare(db, initial);
     if (data::DatabaseSetup::needsAdministrator(db)) {
+        splash.close();
         shell::UserStore store(db);
         const QString codnet = db.scalar(QStringLiteral("select codnet from laborato")).toString();
         shell::FrmPrimeiroAcesso first(store, codnet, dialogs);
@@ -94,7 +98,7 @@ int main(int argc, char *argv[])
 
     data::Db db(settings.connection());
     try {
-        prepareDatabase(db, settings, dialogs);
+        prepareDatabase(db, settings, dialogs, splash);
     } catch (const data::DbError &e) {
         // The login shows the same error and lets the user leave with "Sair".
         splash.close();
