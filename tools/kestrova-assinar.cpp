@@ -1,4 +1,4 @@
-#include "shell/UpdateManifest.h"
+#include "update/UpdateManifest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 
 #include <sodium.h>
 
-using shell::UpdateManifest;
+using update::UpdateManifest;
 
 namespace {
 

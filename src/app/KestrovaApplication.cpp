@@ -1,13 +1,13 @@
 #include "KestrovaApplication.h"
 
 #include "common/Dialogs.h"
-#include "data/DbError.h"
+#include "common/UserError.h"
 
 bool KestrovaApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const data::DbError &e) {
+    } catch (const common::UserError &e) {
         if (m_dialogs)
             m_dialogs->error(e.text());
     } catch (const std::exception &e) {

@@ -1,21 +1,20 @@
 #include "KestrovaApplication.h"
+#include "MessageBoxDialogs.h"
 #include "SingleInstance.h"
 #include "SplashScreen.h"
 
 #include "common/Paths.h"
-#include "common/ui/MessageBoxDialogs.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
+#include "reports/ui/ReportsScreens.h"
+#include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
 #include "shell/AppSettings.h"
-#include "shell/Session.h"
+#include "shell/LaboratoryStore.h"
 #include "shell/UserStore.h"
 #include "shell/ui/FrmPrimeiroAcesso.h"
 #include "shell/ui/FrmPrinc.h"
-#include "shell/ui/ScreenRegistry.h"
 #include "shell/ui/ShellScreens.h"
-#include "reports/ReportBuilder.h"
-#include "reports/ui/FrmEditar.h"
-#include "results/DefineLimits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +65,7 @@ void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
     if (data::DatabaseSetup::needsAdministrator(db)) {
         splash.close();
         shell::UserStore store(db);
-        const QString codnet = db.scalar(QStringLiteral("select codnet from laborato")).toString();
+        const QString codnet = shell::LaboratoryStore(db).load().value(QStringLiteral("CODNET")).toString();
         shell::FrmPrimeiroAcesso first(store, codnet, dialogs);
         first.exec();
     }
@@ -105,16 +104,12 @@ int main(int argc, char *argv[])
         dialogs.error(e.text());
     }
 
-    shell::ScreenRegistry screens;
+    // Each subsystem adds its screens; the menu opens them by name.
+    session::ScreenRegistry screens;
     shell::registerShellScreens(screens, settings);
-    screens.add(QStringLiteral("FrmEditar"), [&dialogs](shell::Session &session, QWidget *parent) -> QDialog * {
-        return new reports::FrmEditar(session.lab(QStringLiteral("RELATORIOS")), dialogs, parent);
-    });
+    reports::registerReportsScreens(screens);
 
-    // Result lines printed without limits take them from the exam's definition.
-    reports::setDefinitionLimits(std::make_shared<results::DefineLimits>(db));
-
-    shell::Session session(db, dialogs);
+    session::Session session(db, dialogs);
     shell::FrmPrinc main(session, screens, settings);
     QObject::connect(&main, &shell::FrmPrinc::loginShown, &splash, &QWidget::close);
     QObject::connect(&main, &shell::FrmPrinc::programEndRequested, &app, [] { QCoreApplication::exit(0); });

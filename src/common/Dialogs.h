@@ -2,7 +2,13 @@
 
 #include <QString>
 
-namespace reports { struct PrintJob; }
+// A report ready to be previewed. The report library's print job is one; Dialogs pass
+// it on without knowing what it holds.
+class PreviewRequest
+{
+public:
+    virtual ~PreviewRequest() = default;
+};
 
 // Every question and message the user sees goes through this interface, so that
 // services can ask mid-way and tests can answer with a script.
@@ -25,5 +31,5 @@ public:
     virtual QString chooseFolder(const QString &caption, const QString &startPath = {}) = 0;
 
     // Modal preview of a filled report template (print, PDF, e-mail where allowed).
-    virtual void preview(const reports::PrintJob &job) = 0;
+    virtual void preview(const PreviewRequest &report) = 0;
 };

@@ -753,17 +753,6 @@ Rows Db::execReturning(const QString &sql, const Params &params)
     return rows;
 }
 
-QVariant Db::scalar(const QString &sql, const Params &params)
-{
-    const Rows rows = query(sql, params);
-    return rows.isEmpty() || rows.columnCount() == 0 ? QVariant() : rows.value(0, 0);
-}
-
-qint64 Db::scalarInt(const QString &sql, const Params &params)
-{
-    return scalar(sql, params).toLongLong();
-}
-
 void Db::executeScript(const QString &script)
 {
     open();
@@ -819,10 +808,10 @@ int Transaction::exec(const QString &sql, const Params &params)
     return m_db.d->run(static_cast<ITransaction *>(m_handle), sql, params, nullptr);
 }
 
-qint64 Transaction::scalarInt(const QString &sql, const Params &params)
+// Inside a transaction a "returning" statement is read like a query.
+Rows Transaction::execReturning(const QString &sql, const Params &params)
 {
-    const Rows rows = query(sql, params);
-    return rows.isEmpty() || rows.columnCount() == 0 ? 0 : rows.value(0, 0).toLongLong();
+    return query(sql, params);
 }
 
 void Transaction::commit()

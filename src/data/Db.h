@@ -2,6 +2,7 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/DbError.h"
+#include "data/Executor.h"
 #include "data/Rows.h"
 
 #include <QString>
@@ -11,14 +12,6 @@
 
 namespace data {
 
-// Parameter values by name, without the colon ("vcod" for ":vcod"); names ignore case.
-// A null QVariant, and an invalid date or time, is SQL NULL; an empty QString is ''.
-// QString, integers, bool, double, QDate, QTime, QDateTime and QByteArray (binary) are
-// sent as such and the server converts them to the column type; any other type is
-// refused. PSQL blocks (EXECUTE BLOCK) cannot go through here: their ":variables"
-// would be taken for parameters.
-using Params = QVariantMap;
-
 class Transaction;
 
 // The process's one connection to the Firebird database.
@@ -27,7 +20,7 @@ class Transaction;
 // are copied out; writes run in a read-committed transaction with a lock timeout and
 // commit at once, unless they go through a Transaction. Text travels as ISO8859_1: a
 // character outside it is refused with a DbError instead of being mangled.
-class Db
+class Db : public Executor
 {
 public:
     explicit Db(ConnectionSettings settings);
@@ -42,14 +35,10 @@ public:
     bool isOpen() const;
     void close();
 
-    Rows query(const QString &sql, const Params &params = {});
-    // Runs a statement in its own committed transaction; returns the rows it affected.
-    int exec(const QString &sql, const Params &params = {});
-    // Like exec() for "... returning ..." statements; returns the returned row(s).
-    Rows execReturning(const QString &sql, const Params &params = {});
-    // First column of the first row as an integer (0 when there is no row or it is NULL).
-    qint64 scalarInt(const QString &sql, const Params &params = {});
-    QVariant scalar(const QString &sql, const Params &params = {});
+    // Each call runs in its own transaction, committed at once.
+    Rows query(const QString &sql, const Params &params = {}) override;
+    int exec(const QString &sql, const Params &params = {}) override;
+    Rows execReturning(const QString &sql, const Params &params = {}) override;
 
     // Runs a DDL script (SET TERM aware), committing each statement as isql does.
     void executeScript(const QString &script);
@@ -68,7 +57,7 @@ private:
 };
 
 // A multi-statement write: rolls back on destruction unless commit() was called.
-class Transaction
+class Transaction : public Executor
 {
 public:
     explicit Transaction(Db &db);
@@ -76,9 +65,9 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    Rows query(const QString &sql, const Params &params = {});
-    int exec(const QString &sql, const Params &params = {});
-    qint64 scalarInt(const QString &sql, const Params &params = {});
+    Rows query(const QString &sql, const Params &params = {}) override;
+    int exec(const QString &sql, const Params &params = {}) override;
+    Rows execReturning(const QString &sql, const Params &params = {}) override;
     void commit();
     void rollback();
 

@@ -1,21 +1,20 @@
 #pragma once
 
+#include "common/UserError.h"
+
 #include <QList>
 #include <QString>
-
-#include <stdexcept>
 
 namespace data {
 
 // A failure of the database or of a value on its way to it, carrying the server's
 // own text (or ours, in Portuguese, for a value we refuse before sending it).
-class DbError : public std::runtime_error
+class DbError : public common::UserError
 {
 public:
     explicit DbError(const QString &text, QList<qint64> codes = {})
-        : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)) {}
+        : common::UserError(text), m_codes(std::move(codes)) {}
 
-    const QString &text() const { return m_text; }
     const QList<qint64> &codes() const { return m_codes; }
     bool hasCode(qint64 code) const { return m_codes.contains(code); }
 
@@ -25,7 +24,6 @@ public:
     bool isMissingDatabase() const;
 
 private:
-    QString m_text;
     QList<qint64> m_codes;
 };
 

@@ -44,6 +44,7 @@ public:
 
     const QVariantList &row(int row) const { return m_rows.at(row); }
     void append(QVariantList values) { m_rows.append(std::move(values)); }
+    void insert(int at, QVariantList values) { m_rows.insert(at, std::move(values)); }
     void reserve(int n) { m_rows.reserve(n); }
     void setValue(int row, int column, const QVariant &v) { m_rows[row][column] = v; }
 

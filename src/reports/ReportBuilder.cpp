@@ -5,29 +5,6 @@
 
 namespace reports {
 
-namespace {
-
-// One binder for the whole run of the program, as every print binds through it.
-struct Binder
-{
-    std::shared_ptr<DefinitionLimits> limits;
-    TLaudoGraficoReport picture;
-};
-
-Binder &binder()
-{
-    static Binder b;
-    return b;
-}
-
-} // namespace
-
-void setDefinitionLimits(std::shared_ptr<DefinitionLimits> limits)
-{
-    binder().limits = std::move(limits);
-    binder().picture.setLimits(binder().limits.get());
-}
-
 Report buildReport(const PrintJob &job)
 {
     Report report;
@@ -36,8 +13,10 @@ Report buildReport(const PrintJob &job)
     report.variables = job.variables;
     if (report.tmpl.title.isEmpty())
         report.tmpl.title = job.title;
-    if (!job.rangePictureDataset.isEmpty())
-        binder().picture.bind(&report, job.rangePictureDataset);
+    if (!job.rangePictureDataset.isEmpty()) {
+        TLaudoGraficoReport picture(job.definitionLimits.get());
+        picture.bind(&report, job.rangePictureDataset);
+    }
     return report;
 }
 

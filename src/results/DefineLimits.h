@@ -2,7 +2,7 @@
 
 #include "reports/DefinitionLimits.h"
 
-namespace data { class Db; }
+namespace data { class Executor; }
 
 namespace results {
 
@@ -11,11 +11,11 @@ namespace results {
 class DefineLimits : public reports::DefinitionLimits
 {
 public:
-    explicit DefineLimits(data::Db &db) : m_db(db) {}
+    explicit DefineLimits(data::Executor &db) : m_db(db) {}
     std::optional<std::pair<QVariant, QVariant>> limits(const QString &exam, const QString &control) override;
 
 private:
-    data::Db &m_db;
+    data::Executor &m_db;
 };
 
 } // namespace results

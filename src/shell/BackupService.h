@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/BackupRequest.h"
-#include "shell/TextError.h"
+#include "common/UserError.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +25,10 @@ struct FirebirdServer
 };
 
 // A backup or restore that could not start or did not finish; text() is the server's message.
-class BackupError : public TextError
+class BackupError : public common::TextError
 {
 public:
-    using TextError::TextError;
+    using common::TextError::TextError;
 };
 
 // Backup and restore of a database through the server's service manager.

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace data { class Db; }
+namespace data { class Executor; }
 
 namespace shell {
 
@@ -14,7 +14,7 @@ namespace shell {
 class LaboratoryStore
 {
 public:
-    explicit LaboratoryStore(data::Db &db) : m_db(db) {}
+    explicit LaboratoryStore(data::Executor &db) : m_db(db) {}
 
     // The columns the configuration screen edits; save() writes these and no other.
     static const QStringList &editableColumns();
@@ -37,7 +37,7 @@ public:
     QString backupFile();
 
 private:
-    data::Db &m_db;
+    data::Executor &m_db;
 };
 
 } // namespace shell

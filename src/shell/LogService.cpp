@@ -1,7 +1,9 @@
 #include "shell/LogService.h"
 
 #include "common/Dialogs.h"
-#include "data/Db.h"
+#include "data/Executor.h"
+
+#include <limits>
 
 namespace shell {
 namespace {
@@ -30,14 +32,20 @@ bool LogService::checkPeriod(const QDate &from, const QDate &to, Dialogs &dialog
     return true;
 }
 
-data::Rows LogService::list(const QDate &from, const QDate &to, const QString &orderColumn, bool descending)
+data::PageQuery LogService::query(const QDate &from, const QDate &to, const QString &orderColumn, bool descending) const
 {
-    QString order = QStringLiteral("data desc, hora desc");
+    data::PageQuery q(QStringLiteral("logs"), QStringLiteral("data >= :idata and data <= :fdata"), period(from, to));
     // Only a column of the grid's own list may reach the SQL text.
     if (columns().contains(orderColumn.toUpper()))
-        order = orderColumn.toLower() + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
-    return m_db.query(QStringLiteral("Select * from logs where data >= :idata and data <= :fdata order by ") + order,
-                      period(from, to));
+        q.setOrder({{orderColumn.toUpper(), descending}});
+    else
+        q.setOrder({{QStringLiteral("DATA"), true}, {QStringLiteral("HORA"), true}});
+    return q;
+}
+
+data::Rows LogService::list(const QDate &from, const QDate &to, const QString &orderColumn, bool descending)
+{
+    return query(from, to, orderColumn, descending).first(m_db, std::numeric_limits<int>::max());
 }
 
 reports::PrintJob LogService::printJob(const QDate &from, const QDate &to, const QString &templatePath)

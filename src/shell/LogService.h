@@ -1,13 +1,13 @@
 #pragma once
 
-#include "data/Rows.h"
+#include "data/PageQuery.h"
 #include "reports/PrintJob.h"
 
 #include <QDate>
 #include <QStringList>
 
 class Dialogs;
-namespace data { class Db; }
+namespace data { class Executor; }
 
 namespace shell {
 
@@ -15,7 +15,7 @@ namespace shell {
 class LogService
 {
 public:
-    explicit LogService(data::Db &db) : m_db(db) {}
+    explicit LogService(data::Executor &db) : m_db(db) {}
 
     // Columns of the grid, in order; a title click may sort by any of them.
     static const QStringList &columns();
@@ -23,7 +23,11 @@ public:
     // False, after telling the user, when a date of the period is missing or invalid.
     static bool checkPeriod(const QDate &from, const QDate &to, Dialogs &dialogs);
 
-    // Newest first, or by the clicked column when one is given.
+    // The period's rows as a list read by pages: newest first, or by the clicked column
+    // when it is one of columns().
+    data::PageQuery query(const QDate &from, const QDate &to, const QString &orderColumn = {},
+                          bool descending = false) const;
+    // Every row of the period in that order.
     data::Rows list(const QDate &from, const QDate &to, const QString &orderColumn = {}, bool descending = false);
     // The dataset "Logs" for "frLogs.fr3", oldest first.
     reports::PrintJob printJob(const QDate &from, const QDate &to, const QString &templatePath);
@@ -31,7 +35,7 @@ public:
     int deletePeriod(const QDate &from, const QDate &to);
 
 private:
-    data::Db &m_db;
+    data::Executor &m_db;
 };
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "data/Db.h"
-#include "shell/ActivityLog.h"
+#include "session/ActivityLog.h"
 #include "shell/PasswordHasher.h"
 
 namespace shell {
@@ -33,11 +33,11 @@ LoginService::Outcome LoginService::tryLogin(const QString &usuario, const QStri
             m_db.exec(QStringLiteral("update senhas set senha = :vsenha where id = :vid"),
                       {{QStringLiteral("vsenha"), PasswordHasher::hash(password)},
                        {QStringLiteral("vid"), rows.value(i, QStringLiteral("ID"))}});
-        LogEntry entry;
+        session::LogEntry entry;
         entry.atividade = QStringLiteral("Usuário logou no sistema.");
         entry.usuario = m_usuario;
         entry.codnet = rows.text(i, QStringLiteral("CODNET"));
-        ActivityLog(m_db).append(entry);
+        session::ActivityLog(m_db).append(entry);
         return Outcome::LoggedIn;
     }
 
@@ -48,10 +48,10 @@ LoginService::Outcome LoginService::tryLogin(const QString &usuario, const QStri
         return Outcome::TryAgain;
 
     m_dialogs.warn(QStringLiteral("Usuário não autorizado. Procure o administrador e faça seu cadastro!!!"));
-    LogEntry entry;
+    session::LogEntry entry;
     entry.atividade = QStringLiteral("Usuário tentou logar no sistema.");
     entry.usuario = usuario;
-    ActivityLog(m_db).append(entry);
+    session::ActivityLog(m_db).append(entry);
     return Outcome::Refused;
 }
 

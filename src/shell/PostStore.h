@@ -4,7 +4,7 @@
 
 #include <QVariant>
 
-namespace data { class Db; }
+namespace data { class Executor; }
 
 namespace shell {
 
@@ -23,7 +23,7 @@ struct PostRecord
 class PostStore
 {
 public:
-    explicit PostStore(data::Db &db) : m_db(db) {}
+    explicit PostStore(data::Executor &db) : m_db(db) {}
 
     // "Select * from posto order by no_posto".
     data::Rows list();
@@ -40,7 +40,7 @@ public:
     void remove(int id);
 
 private:
-    data::Db &m_db;
+    data::Executor &m_db;
 };
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace data { class Db; }
+namespace data { class Executor; }
 
 namespace shell {
 
@@ -10,7 +10,7 @@ namespace shell {
 class RglabStore
 {
 public:
-    explicit RglabStore(data::Db &db) : m_db(db) {}
+    explicit RglabStore(data::Executor &db) : m_db(db) {}
 
     // The counter as text; empty when the row or the value is missing.
     QString load();
@@ -20,7 +20,7 @@ public:
     bool save(qint64 codlab, const QString &loaded, const QString &codnet);
 
 private:
-    data::Db &m_db;
+    data::Executor &m_db;
 };
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "common/Formats.h"
 #include "data/Db.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <QSet>
 

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+namespace session { class Session; }
+
 namespace shell {
 
-class Session;
+using session::Session;
 
 // The main screen's one-time initialisation after the first login.
 class StartupService

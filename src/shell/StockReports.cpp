@@ -1,7 +1,7 @@
 #include "shell/StockReports.h"
 
 #include "data/Db.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 namespace shell {
 

@@ -4,9 +4,11 @@
 
 namespace data { class Db; }
 
+namespace session { class Session; }
+
 namespace shell {
 
-class Session;
+using session::Session;
 
 // The two stock reports the main menu prints by itself.
 class StockReports

@@ -2,7 +2,7 @@
 
 #include "reports/TemplateInstaller.h"
 #include "shell/LaboratoryStore.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 namespace shell {
 

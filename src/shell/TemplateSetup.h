@@ -2,9 +2,11 @@
 
 #include <QStringList>
 
+namespace session { class Session; }
+
 namespace shell {
 
-class Session;
+using session::Session;
 
 // Puts the default report templates into the laboratory's template folder and the four
 // standard folders, copying only the files that are missing there.

@@ -1,6 +1,7 @@
 #include "shell/UserStore.h"
 
-#include "data/Db.h"
+#include "common/UserError.h"
+#include "data/Executor.h"
 #include "shell/PasswordHasher.h"
 
 namespace shell {
@@ -53,6 +54,11 @@ bool UserStore::isComplete(const UserRecord &user)
 
 void UserStore::save(UserRecord &user, const QString &codnet)
 {
+    // Said in Portuguese before the unique key refuses it in the server's English.
+    if (m_db.scalarInt(QStringLiteral("select count(*) from senhas where usuario = :vusuario and id <> :vid"),
+                       {{QStringLiteral("vusuario"), user.usuario}, {QStringLiteral("vid"), user.id}})
+        > 0)
+        throw common::TextError(QStringLiteral("Já existe um usuário %1. Escolha outro nome de usuário.").arg(user.usuario));
     if (!user.newPassword.isEmpty()) {
         user.passwordHash = PasswordHasher::hash(user.newPassword.toUpper());
         user.newPassword.clear();

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace data { class Db; }
+namespace data { class Executor; }
 
 namespace shell {
 
@@ -35,13 +35,14 @@ public:
     // The right columns in the order the user screen shows them, with their labels.
     static const QList<Right> &rights();
 
-    explicit UserStore(data::Db &db) : m_db(db) {}
+    explicit UserStore(data::Executor &db) : m_db(db) {}
 
     // Every user in the table's natural order.
     QList<UserRecord> loadAll();
     // Name, password and the CADASTRO right are required to save from the screen.
     static bool isComplete(const UserRecord &user);
-    // Inserts or updates; a typed password is stored as a hash. Sets id on insert.
+    // Inserts or updates; a typed password is stored as a hash. Sets id on insert. A name
+    // another user already has is refused (common::TextError).
     void save(UserRecord &user, const QString &codnet);
     void remove(int id);
     // Creates a user with every right granted (the first administrator).
@@ -49,7 +50,7 @@ public:
                              const QString &codnet);
 
 private:
-    data::Db &m_db;
+    data::Executor &m_db;
 };
 
 } // namespace shell

@@ -7,13 +7,13 @@
 #include "TestDatabase.h"
 
 #include "shell/AppSettings.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/UserStore.h"
 #include "shell/ui/FrmFim.h"
 #include "shell/ui/FrmPosto.h"
 #include "shell/ui/FrmPrinc.h"
 #include "shell/ui/Frmconfig.h"
-#include "shell/ui/ScreenRegistry.h"
+#include "session/ui/ScreenRegistry.h"
 #include "shell/ui/ShellScreens.h"
 
 #include <QApplication>
@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
         .setValue(QStringLiteral("config/pasta_raiz"), root.path());
     const shell::AppSettings settings(root.filePath(QStringLiteral("kestrova.ini")));
     ScriptedDialogs dialogs;
-    shell::Session session(db, dialogs);
-    shell::ScreenRegistry screens;
+    session::Session session(db, dialogs);
+    session::ScreenRegistry screens;
     shell::registerShellScreens(screens, settings);
 
     shell::FrmPrinc main(session, screens, settings);

@@ -4,7 +4,7 @@
 
 #include "data/Counters.h"
 #include "shell/AppSettings.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/SignatureStore.h"
 #include "shell/ui/FrmBackup.h"
 #include "shell/ui/FrmPosto.h"
@@ -32,7 +32,7 @@ class TestConfigScreens : public QObject
     Q_OBJECT
     std::unique_ptr<TestDatabase> m_fixture;
     ScriptedDialogs m_dialogs;
-    std::unique_ptr<shell::Session> m_session;
+    std::unique_ptr<session::Session> m_session;
     data::Db &db() { return m_fixture->db(); }
 
     static void doubleClickRow(QTableView *grid, int row)
@@ -47,7 +47,7 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<TestDatabase>();
-        m_session = std::make_unique<shell::Session>(db(), m_dialogs);
+        m_session = std::make_unique<session::Session>(db(), m_dialogs);
         m_session->loadLaboratory();
         m_dialogs.clear();
     }

@@ -3,7 +3,7 @@
 
 #include "shell/LaboratoryStore.h"
 #include "shell/PostStore.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/SignatureStore.h"
 #include "shell/StockReports.h"
 
@@ -93,7 +93,7 @@ private slots:
     void savingLeavesTheRunningRecord()
     {
         ScriptedDialogs dialogs;
-        shell::Session session(db(), dialogs);
+        session::Session session(db(), dialogs);
         session.loadLaboratory();
         shell::LaboratoryStore store(db());
         QVariantMap values = store.load();
@@ -152,7 +152,7 @@ private slots:
                       {{u"p"_s, p.at(0)}, {u"e"_s, p.at(1).toDouble()}, {u"m"_s, p.at(2).toDouble()}});
         }
         ScriptedDialogs dialogs;
-        shell::Session session(db(), dialogs);
+        session::Session session(db(), dialogs);
         session.loadLaboratory();
 
         const reports::PrintJob job = minimumOnly ? shell::StockReports::minimumStock(session)

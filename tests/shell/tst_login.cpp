@@ -3,7 +3,7 @@
 
 #include "shell/LoginService.h"
 #include "shell/PasswordHasher.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/UserStore.h"
 
 #include <QTest>
@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, granted);
         db().exec(u"update senhas set cadastro = :v, faturamento = 'S' where usuario = 'MARIA'"_qs, {{u"v"_qs, value}});
         ScriptedDialogs dialogs;
-        shell::Session session(db(), dialogs);
+        session::Session session(db(), dialogs);
         session.setUser(u"MARIA"_qs, QString());
         session.loadRights();
         QCOMPARE(session.hasRight(u"CADASTRO"_qs), granted);

@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
-#include "shell/ActivityLog.h"
+#include "session/ActivityLog.h"
 #include "shell/LogService.h"
 
 #include <QTest>
@@ -16,12 +16,12 @@ class TestLogs : public QObject
 
     void log(const QDate &day, const QTime &time, const QString &what)
     {
-        shell::LogEntry e;
+        session::LogEntry e;
         e.data = day;
         e.hora = time;
         e.atividade = what;
         e.usuario = u"MARIA"_qs;
-        shell::ActivityLog(db()).append(e);
+        session::ActivityLog(db()).append(e);
     }
 
 private slots:
@@ -111,12 +111,12 @@ private slots:
 
     void longValuesAreCutToTheirColumns()
     {
-        shell::LogEntry e;
+        session::LogEntry e;
         e.atividade = u"Exclusão do caixa: "_qs + QString(u"X"_qs).repeated(60);
         e.codint = QString(u"D"_qs).repeated(30); // a cash document is wider than CODINT
         e.paciente = QString(u"P"_qs).repeated(250);
         e.usuario = u"MARIA"_qs;
-        shell::ActivityLog(db()).append(e);
+        session::ActivityLog(db()).append(e);
         const data::Rows row = db().query(u"select codint, paciente from logs where atividade starting with 'Exclusão do caixa'"_qs);
         QCOMPARE(row.text(0, u"CODINT"_qs).size(), 20);
         QCOMPARE(row.text(0, u"PACIENTE"_qs).size(), 200);

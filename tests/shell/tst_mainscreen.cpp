@@ -4,10 +4,10 @@
 
 #include "shell/AppSettings.h"
 #include "shell/MainMenu.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/ui/CaptionLabel.h"
 #include "shell/ui/FrmPrinc.h"
-#include "shell/ui/ScreenRegistry.h"
+#include "session/ui/ScreenRegistry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -31,8 +31,8 @@ class TestMainScreen : public QObject
     QTemporaryDir m_root;
     std::unique_ptr<shell::AppSettings> m_settings;
     ScriptedDialogs m_dialogs;
-    std::unique_ptr<shell::Session> m_session;
-    shell::ScreenRegistry m_screens;
+    std::unique_ptr<session::Session> m_session;
+    session::ScreenRegistry m_screens;
     QStringList m_opened;
     std::unique_ptr<shell::FrmPrinc> m_main;
     data::Db &db() { return m_fixture->db(); }
@@ -42,14 +42,14 @@ class TestMainScreen : public QObject
     {
         m_screens.add(
             name,
-            [this, name, accept](shell::Session &, QWidget *parent) {
+            [this, name, accept](session::Session &, QWidget *parent) {
                 m_opened << name;
                 auto *screen = new QDialog(parent);
                 QTimer::singleShot(0, screen, accept ? &QDialog::accept : &QDialog::reject);
                 return screen;
             },
-            name == u"frmCaminhoBanco"_s ? shell::ScreenRegistry::Ending::EndProgramWhenAccepted
-                                         : shell::ScreenRegistry::Ending::Continue);
+            name == u"frmCaminhoBanco"_s ? session::ScreenRegistry::Ending::EndProgramWhenAccepted
+                                         : session::ScreenRegistry::Ending::Continue);
     }
 
     // Logs in a user holding exactly the given rights ("MAPAS=S", "CADASTRO=s").
@@ -112,10 +112,10 @@ private slots:
         const QString ini = m_root.filePath(u"kestrova.ini"_s);
         QSettings(ini, QSettings::IniFormat).setValue(u"config/pasta_raiz"_s, m_root.path());
         m_settings = std::make_unique<shell::AppSettings>(ini);
-        m_session = std::make_unique<shell::Session>(db(), m_dialogs);
+        m_session = std::make_unique<session::Session>(db(), m_dialogs);
         m_dialogs.clear();
         m_opened.clear();
-        m_screens = shell::ScreenRegistry();
+        m_screens = session::ScreenRegistry();
     }
     void cleanup()
     {

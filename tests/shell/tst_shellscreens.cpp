@@ -3,7 +3,7 @@
 #include "TestDatabase.h"
 
 #include "common/ui/DateField.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/UserStore.h"
 #include "shell/ui/FrmLogin.h"
 #include "shell/ui/FrmLogs.h"
@@ -60,7 +60,7 @@ private slots:
     void userScreenRefusesIncompleteRecord()
     {
         ScriptedDialogs dialogs;
-        shell::Session session(db(), dialogs);
+        session::Session session(db(), dialogs);
         session.loadLaboratory();
         shell::FrmSenhas screen(session);
         screen.show();
@@ -87,7 +87,7 @@ private slots:
     {
         db().exec(u"insert into logs (data, hora, atividade) values (current_date, current_time, 'A')"_qs);
         ScriptedDialogs dialogs;
-        shell::Session session(db(), dialogs);
+        session::Session session(db(), dialogs);
         session.loadLaboratory();
         shell::FrmLogs screen(session);
         screen.show();

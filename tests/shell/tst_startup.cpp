@@ -1,7 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/StartupService.h"
 
 #include <QTest>
@@ -47,7 +47,7 @@ private slots:
         db.exec(u"insert into senhas (usuario, cadastro) values ('MARIA', 'S')"_qs);
 
         ScriptedDialogs dialogs;
-        shell::Session session(db, dialogs);
+        session::Session session(db, dialogs);
         session.setUser(u"MARIA"_qs, QString());
         StartupService::initialise(session);
 

@@ -34,7 +34,11 @@ public:
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return nextFile(); }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return nextFile(); }
     QString chooseFolder(const QString &, const QString &) override { return nextFile(); }
-    void preview(const reports::PrintJob &job) override { previews.append(job); }
+    void preview(const PreviewRequest &report) override
+    {
+        if (const auto *job = dynamic_cast<const reports::PrintJob *>(&report))
+            previews.append(*job);
+    }
 
     QStringList texts() const
     {

@@ -2,6 +2,8 @@
 
 #include "common/Formats.h"
 
+#include <cmath>
+
 RowsModel::RowsModel(QList<Column> columns, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
@@ -15,6 +17,26 @@ void RowsModel::setRows(data::Rows rows)
     for (const Column &c : m_columns)
         m_sourceIndex << m_rows.indexOf(c.name);
     endResetModel();
+}
+
+void RowsModel::appendRows(const data::Rows &more)
+{
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, m_rows.size(), m_rows.size() + more.size() - 1);
+    for (int i = 0; i < more.size(); ++i)
+        m_rows.append(more.row(i));
+    endInsertRows();
+}
+
+void RowsModel::prependRows(const data::Rows &more)
+{
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, 0, more.size() - 1);
+    for (int i = 0; i < more.size(); ++i)
+        m_rows.insert(i, more.row(i));
+    endInsertRows();
 }
 
 int RowsModel::rowCount(const QModelIndex &parent) const
@@ -33,7 +55,8 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
         return {};
     const Column &c = m_columns.at(index.column());
     if (role == Qt::TextAlignmentRole)
-        return c.format == Column::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        return c.format == Column::Money || c.format == Column::Integer ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                                       : QVariant();
     const int source = m_sourceIndex.value(index.column(), -1);
     if (source < 0)
         return {};
@@ -47,6 +70,8 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
         return common::formatTime(v.toTime());
     case Column::Money:
         return common::formatMoney(v.toDouble());
+    case Column::Integer:
+        return QString::number(std::llround(v.toDouble()));
     case Column::Text:
         break;
     }

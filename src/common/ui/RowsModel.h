@@ -14,12 +14,15 @@ public:
     {
         QString name;  // database column
         QString title; // grid title
-        enum Format { Text, Date, Time, Money } format = Text;
+        enum Format { Text, Date, Time, Money, Integer } format = Text;
     };
 
     explicit RowsModel(QList<Column> columns, QObject *parent = nullptr);
 
     void setRows(data::Rows rows);
+    // A page read after the last row, or before the first (same columns).
+    void appendRows(const data::Rows &more);
+    void prependRows(const data::Rows &more);
     const data::Rows &rows() const { return m_rows; }
     const QList<Column> &gridColumns() const { return m_columns; }
 

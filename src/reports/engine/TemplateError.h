@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "common/UserError.h"
 
 namespace reports {
 
 // A template that cannot be read, written or understood; the text names the file or object.
-class TemplateError : public std::runtime_error
+class TemplateError : public common::UserError
 {
 public:
-    explicit TemplateError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using common::UserError::UserError;
+    const QString &message() const { return text(); }
 };
 
 } // namespace reports

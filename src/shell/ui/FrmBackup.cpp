@@ -2,12 +2,13 @@
 
 #include "ui_FrmBackup.h"
 
+#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "data/DbError.h"
 #include "shell/AppSettings.h"
 #include "shell/BackupService.h"
 #include "shell/LaboratoryStore.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,11 +32,7 @@ FrmBackup::~FrmBackup() = default;
 void FrmBackup::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    try {
-        ui->edLocalBackup->setText(LaboratoryStore(m_session.db()).backupFile());
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    common::guarded(m_session.dialogs(), [&] { ui->edLocalBackup->setText(LaboratoryStore(m_session.db()).backupFile()); });
 }
 
 void FrmBackup::backup()

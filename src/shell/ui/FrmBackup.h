@@ -6,10 +6,12 @@
 
 namespace Ui { class FrmBackup; }
 
+namespace session { class Session; }
+
 namespace shell {
 
 class AppSettings;
-class Session;
+using session::Session;
 
 // "Backup": asks the Firebird server for a backup of the database into the file the
 // laboratory configuration names, showing the server's progress while it runs.

@@ -2,6 +2,7 @@
 
 #include "ui_FrmLogin.h"
 
+#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
@@ -44,22 +45,15 @@ void FrmLogin::showEvent(QShowEvent *event)
 void FrmLogin::loadUsers()
 {
     ui->cbUsuario->clear();
-    try {
-        ui->cbUsuario->addItems(m_service.users());
-    } catch (const data::DbError &e) {
-        m_dialogs.error(e.text());
-    }
+    common::guarded(m_dialogs, [&] { ui->cbUsuario->addItems(m_service.users()); });
 }
 
 void FrmLogin::tryLogin()
 {
     LoginService::Outcome outcome;
-    try {
-        outcome = m_service.tryLogin(ui->cbUsuario->currentText(), ui->edSenha->text());
-    } catch (const data::DbError &e) {
-        m_dialogs.error(e.text());
+    if (!common::guarded(m_dialogs,
+                         [&] { outcome = m_service.tryLogin(ui->cbUsuario->currentText(), ui->edSenha->text()); }))
         return;
-    }
     switch (outcome) {
     case LoginService::Outcome::LoggedIn:
         m_mayClose = true;

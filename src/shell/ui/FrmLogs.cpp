@@ -3,12 +3,11 @@
 #include "ui_FrmLogs.h"
 
 #include "common/Dialogs.h"
-#include "common/ui/RowsModel.h"
-#include "data/DbError.h"
-#include "shell/Session.h"
+#include "common/ui/ErrorGuard.h"
+#include "common/ui/ListScreen.h"
+#include "session/Session.h"
 
 #include <QHeaderView>
-#include <QShowEvent>
 
 namespace shell {
 
@@ -16,39 +15,32 @@ FrmLogs::FrmLogs(Session &session, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::FrmLogs>()), m_session(session), m_service(session.db())
 {
     ui->setupUi(this);
-    m_model = new RowsModel({{QStringLiteral("DATA"), QStringLiteral("Data"), RowsModel::Column::Date},
-                             {QStringLiteral("HORA"), QStringLiteral("Hora"), RowsModel::Column::Time},
-                             {QStringLiteral("USUARIO"), QStringLiteral("Usuário")},
-                             {QStringLiteral("ATIVIDADE"), QStringLiteral("Atividade")},
-                             {QStringLiteral("PACIENTE"), QStringLiteral("Paciente")},
-                             {QStringLiteral("CODINT"), QStringLiteral("Requisição")},
-                             {QStringLiteral("CODNET"), QStringLiteral("Código Net")}},
-                            this);
-    ui->gridLogs->setModel(m_model);
-    ui->gridLogs->horizontalHeader()->setSectionsClickable(true);
-    ui->gridLogs->verticalHeader()->hide();
-    ui->gridLogs->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    ui->edDataInicial->setDate(QDate::currentDate());
-    ui->edDataFinal->setDate(QDate::currentDate());
+    common::ListScreen::Config config;
+    config.columns = {{QStringLiteral("DATA"), QStringLiteral("Data"), RowsModel::Column::Date},
+                      {QStringLiteral("HORA"), QStringLiteral("Hora"), RowsModel::Column::Time},
+                      {QStringLiteral("USUARIO"), QStringLiteral("Usuário")},
+                      {QStringLiteral("ATIVIDADE"), QStringLiteral("Atividade")},
+                      {QStringLiteral("PACIENTE"), QStringLiteral("Paciente")},
+                      {QStringLiteral("CODINT"), QStringLiteral("Requisição")},
+                      {QStringLiteral("CODNET"), QStringLiteral("Código Net")}};
+    // The log grows all day on every workstation: it is read a page at a time.
+    config.pageQuery = [this] { return m_service.query(m_from, m_to); };
+    config.database = [this]() -> data::Executor & { return m_session.db(); };
+    m_list = new common::ListScreen(session.dialogs(), std::move(config), {.grid = ui->gridLogs}, this);
+    QHeaderView *header = ui->gridLogs->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The activity takes what is left of the width.
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
 
+    ui->edDataInicial->setDate(m_from);
+    ui->edDataFinal->setDate(m_to);
     connect(ui->btnVerificar, &QPushButton::clicked, this, &FrmLogs::verify);
     connect(ui->btnImprimir, &QPushButton::clicked, this, &FrmLogs::print);
     connect(ui->btnExcluir, &QPushButton::clicked, this, &FrmLogs::remove);
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui->gridLogs->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmLogs::sortBy);
 }
 
 FrmLogs::~FrmLogs() = default;
-
-void FrmLogs::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // Opening lists today's log at once, as "Verificar Logs" would.
-    if (!m_shown) {
-        m_shown = true;
-        verify();
-    }
-}
 
 bool FrmLogs::readPeriod(QDate &from, QDate &to)
 {
@@ -57,36 +49,11 @@ bool FrmLogs::readPeriod(QDate &from, QDate &to)
     return LogService::checkPeriod(from, to, m_session.dialogs());
 }
 
-void FrmLogs::reload()
-{
-    QDate from, to;
-    if (!readPeriod(from, to))
-        return;
-    try {
-        m_model->setRows(m_service.list(from, to, m_orderColumn, m_descending));
-        ui->gridLogs->resizeColumnsToContents();
-        // The activity takes what is left of the width.
-        ui->gridLogs->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
-}
-
 void FrmLogs::verify()
 {
-    m_orderColumn.clear();
-    reload();
-}
-
-void FrmLogs::sortBy(int column)
-{
-    const QString name = m_model->gridColumns().value(column).name;
-    // The first title click after opening sorts ascending; each later click, on any
-    // title, turns the direction over.
-    m_descending = m_sorted ? !m_descending : false;
-    m_sorted = true;
-    m_orderColumn = name;
-    reload();
+    if (!readPeriod(m_from, m_to))
+        return;
+    m_list->resetOrder();
 }
 
 void FrmLogs::print()
@@ -94,28 +61,21 @@ void FrmLogs::print()
     QDate from, to;
     if (!readPeriod(from, to))
         return;
-    try {
+    common::guarded(m_session.dialogs(), [&] {
         m_session.dialogs().preview(
             m_service.printJob(from, to, m_session.templatePath(QStringLiteral("frLogs.fr3"))));
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    });
 }
 
 void FrmLogs::remove()
 {
-    QDate from, to;
-    if (!readPeriod(from, to))
+    if (!readPeriod(m_from, m_to))
         return;
-    verify();
+    m_list->resetOrder();
     if (!m_session.dialogs().ask(QStringLiteral("Você tem certeza excluir registro de logs?")))
         return;
-    try {
-        m_service.deletePeriod(from, to);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
-    verify();
+    common::guarded(m_session.dialogs(), [&] { m_service.deletePeriod(m_from, m_to); });
+    m_list->resetOrder();
 }
 
 } // namespace shell

@@ -2,16 +2,18 @@
 
 #include "shell/LogService.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <memory>
 
-class RowsModel;
 namespace Ui { class FrmLogs; }
+namespace common { class ListScreen; }
+namespace session { class Session; }
 
 namespace shell {
 
-class Session;
+using session::Session;
 
 // "CONTROLE DE LOGS": lists, prints and deletes the activity log of a period.
 class FrmLogs : public QDialog
@@ -21,25 +23,19 @@ public:
     explicit FrmLogs(Session &session, QWidget *parent = nullptr);
     ~FrmLogs() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool readPeriod(QDate &from, QDate &to);
     void verify();
     void print();
     void remove();
-    void sortBy(int column);
-    void reload();
 
     std::unique_ptr<Ui::FrmLogs> ui;
     Session &m_session;
     LogService m_service;
-    RowsModel *m_model;
-    QString m_orderColumn;
-    bool m_descending = false;
-    bool m_sorted = false;
-    bool m_shown = false;
+    common::ListScreen *m_list;
+    // The period listed: the last one "Verificar Logs" accepted (today on opening).
+    QDate m_from = QDate::currentDate();
+    QDate m_to = QDate::currentDate();
 };
 
 } // namespace shell

@@ -8,10 +8,12 @@
 
 class RowsModel;
 namespace Ui { class FrmPosto; }
+namespace common { class RecordForm; }
+namespace session { class Session; }
 
 namespace shell {
 
-class Session;
+using session::Session;
 
 // "P O S T O S": the collection posts, one record at a time under the list.
 class FrmPosto : public QDialog
@@ -21,30 +23,24 @@ public:
     explicit FrmPosto(Session &session, QWidget *parent = nullptr);
     ~FrmPosto() override;
 
+public slots:
+    // Leaving the screen follows the rule for leaving an unsaved post.
+    void reject() override;
+
 private:
-    void reload(int selectId = 0);
-    int rowOf(int id) const; // -1 when no post of the list has that ID
-    int idAt(int row) const; // 0 outside the list
-    void showRecord();
+    void reload();
+    int rowOf(const QVariant &id) const; // -1 when no post of the list has that ID
+    void showRow(int row);
     void readRecord();
-    bool postPending();
-    bool post();
-    void goTo(int row);
-    void newRecord();
-    void saveRecord();
-    void cancelEdit();
-    void deleteRecord();
-    void setNavigationEnabled(bool enabled);
+    QVariant save();
 
     std::unique_ptr<Ui::FrmPosto> ui;
     Session &m_session;
     PostStore m_store;
     RowsModel *m_model;
+    common::RecordForm *m_form;
     data::Rows m_rows;
     PostRecord m_current;
-    int m_index = -1; // row of m_current in the list; -1 for a new post
-    bool m_editing = false;
-    bool m_loading = false;
 };
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/ui/FrmPrimeiroAcesso.h"
 
+#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
@@ -62,12 +63,8 @@ void FrmPrimeiroAcesso::save()
         m_dialogs.warn(QStringLiteral("A confirmação não confere com a senha."));
         return;
     }
-    try {
-        m_store.createAdministrator(m_usuario->text().trimmed(), m_nome->text().trimmed(), m_senha->text(), m_codnet);
-    } catch (const data::DbError &e) {
-        m_dialogs.error(e.text());
+    if (!common::guarded(m_dialogs, [&] { m_store.createAdministrator(m_usuario->text().trimmed(), m_nome->text().trimmed(), m_senha->text(), m_codnet); }))
         return;
-    }
     accept();
 }
 

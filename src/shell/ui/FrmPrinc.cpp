@@ -1,22 +1,22 @@
 #include "shell/ui/FrmPrinc.h"
 
+#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "common/Formats.h"
 #include "data/DbError.h"
 #include "shell/AppSettings.h"
-#include "shell/CurlDownloader.h"
-#include "shell/Session.h"
+#include "update/CurlDownloader.h"
+#include "session/Session.h"
 #include "shell/StartupService.h"
 #include "shell/StockReports.h"
 #include "shell/TemplateSetup.h"
-#include "shell/TextError.h"
-#include "shell/UpdateService.h"
+#include "update/UpdateService.h"
 #include "shell/ui/CaptionLabel.h"
 #include "shell/ui/FrmFim.h"
 #include "shell/ui/FrmLogin.h"
 #include "shell/ui/MenuIcons.h"
 #include "shell/ui/MenuPanel.h"
-#include "shell/ui/ScreenRegistry.h"
+#include "session/ui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -318,11 +318,7 @@ void FrmPrinc::initialiseOnce()
     if (m_initialised)
         return;
     m_initialised = true;
-    try {
-        StartupService::initialise(m_session);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    common::guarded(m_session.dialogs(), [&] { StartupService::initialise(m_session); });
     m_totalPac->setText(QString::number(m_session.patientCount()) + QStringLiteral(" Paciente(s) cadastrado(s)."));
     m_usuario->setText(QStringLiteral("Usuário logado - ") + m_session.usuario());
     showLaboratory();
@@ -368,7 +364,7 @@ void FrmPrinc::activate(const MenuTarget &target)
 
 void FrmPrinc::openScreen(const QString &name)
 {
-    try {
+    common::guarded(m_session.dialogs(), [&] {
         switch (m_screens.open(name, m_session, this)) {
         case ScreenRegistry::Result::NotRegistered:
             m_session.dialogs().inform(QStringLiteral("Em construção: ") + name);
@@ -379,27 +375,21 @@ void FrmPrinc::openScreen(const QString &name)
         case ScreenRegistry::Result::Closed:
             break;
         }
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    } catch (const TextError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    });
 }
 
 void FrmPrinc::printStock(bool minimumOnly)
 {
-    try {
+    common::guarded(m_session.dialogs(), [&] {
         m_session.dialogs().preview(minimumOnly ? StockReports::minimumStock(m_session) : StockReports::stock(m_session));
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    });
 }
 
 void FrmPrinc::runUpdate()
 {
-    CurlDownloader downloader;
+    update::CurlDownloader downloader;
     // The update is checked against the key the program carries, never one from a settings file.
-    UpdateService service(downloader, UpdateVerifier());
+    update::UpdateService service(downloader, update::UpdateVerifier());
     bool busy = false;
     service.setBusyHook([&busy](bool on) {
         if (on == busy)
@@ -410,11 +400,11 @@ void FrmPrinc::runUpdate()
         else
             QApplication::restoreOverrideCursor();
     });
-    const UpdateService::Outcome outcome =
+    const update::UpdateService::Outcome outcome =
         service.run(m_settings.updateBaseUrl(), QCoreApplication::applicationFilePath(), m_session.dialogs());
     if (busy)
         QApplication::restoreOverrideCursor();
-    if (outcome == UpdateService::Outcome::Installed)
+    if (outcome == update::UpdateService::Outcome::Installed)
         endProgram();
 }
 

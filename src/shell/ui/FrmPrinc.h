@@ -9,13 +9,15 @@ class QMenu;
 class QTimer;
 class QToolButton;
 
+namespace session { class Session; class ScreenRegistry; }
+
 namespace shell {
 
 class AppSettings;
 class CaptionLabel;
 class MenuPanel;
-class ScreenRegistry;
-class Session;
+using session::ScreenRegistry;
+using session::Session;
 
 // The main screen: icons for the daily tasks, the menu panel with every other function,
 // the clock, the logged-in user, the patient count, the self-update and the way out.

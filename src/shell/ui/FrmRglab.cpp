@@ -2,10 +2,11 @@
 
 #include "ui_FrmRglab.h"
 
+#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "data/DbError.h"
 #include "shell/RglabStore.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <QRegularExpressionValidator>
 
@@ -26,12 +27,10 @@ FrmRglab::~FrmRglab() = default;
 
 void FrmRglab::reload()
 {
-    try {
+    common::guarded(m_session.dialogs(), [&] {
         m_loaded = RglabStore(m_session.db()).load();
         ui->edRglab->setText(m_loaded);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    });
 }
 
 void FrmRglab::save()
@@ -42,12 +41,8 @@ void FrmRglab::save()
         return;
     }
     bool saved = false;
-    try {
-        saved = RglabStore(m_session.db()).save(text.toLongLong(), m_loaded, m_session.lab(QStringLiteral("CODNET")));
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { saved = RglabStore(m_session.db()).save(text.toLongLong(), m_loaded, m_session.lab(QStringLiteral("CODNET"))); }))
         return;
-    }
     if (!saved)
         m_session.dialogs().warn(QStringLiteral("O RGLAB foi alterado por outra estação. Recarregue o RGLAB."));
     // Shows the counter as stored, with the numbers other stations took meanwhile.

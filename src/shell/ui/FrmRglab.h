@@ -7,9 +7,11 @@
 
 namespace Ui { class FrmRglab; }
 
+namespace session { class Session; }
+
 namespace shell {
 
-class Session;
+using session::Session;
 
 // "R G L A B": the laboratory-wide patient counter.
 class FrmRglab : public QDialog

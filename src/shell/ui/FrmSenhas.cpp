@@ -3,9 +3,9 @@
 #include "ui_FrmSenhas.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/RecordForm.h"
 #include "common/ui/UpperCase.h"
-#include "data/DbError.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -29,23 +29,37 @@ FrmSenhas::FrmSenhas(Session &session, QWidget *parent)
         ui->rightsGrid->addWidget(edit, i % perColumn, (i / perColumn) * 2 + 1);
         m_rightEdits.insert(rights.at(i).column, edit);
     }
-
     QList<QLineEdit *> edits{ui->edUsuario, ui->edSenha, ui->edNome};
     edits += m_rightEdits.values();
-    for (QLineEdit *edit : edits) {
+    for (QLineEdit *edit : edits)
         forceUpperCase(edit);
-        connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (!m_loading)
-                m_editing = true;
-        });
-    }
 
-    connect(ui->btnAnterior, &QPushButton::clicked, this, [this] { move(-1); });
-    connect(ui->btnProxima, &QPushButton::clicked, this, [this] { move(+1); });
-    connect(ui->btnNova, &QPushButton::clicked, this, &FrmSenhas::newRecord);
-    connect(ui->btnGravar, &QPushButton::clicked, this, &FrmSenhas::saveRecord);
-    connect(ui->btnCancelar, &QPushButton::clicked, this, &FrmSenhas::cancelEdit);
-    connect(ui->btnExcluir, &QPushButton::clicked, this, &FrmSenhas::deleteRecord);
+    common::RecordState::Screen screen;
+    screen.count = [this] { return int(m_users.size()); };
+    screen.keyAt = [this](int row) { return QVariant(m_users.at(row).id); };
+    screen.rowOf = [this](const QVariant &id) { return rowOf(id); };
+    screen.show = [this](int row) { showRow(row); };
+    screen.isComplete = [this] {
+        readRecord();
+        return UserStore::isComplete(m_current);
+    };
+    screen.save = [this] { return save(); };
+    screen.reload = [this] { m_users = m_store.loadAll(); };
+    screen.remove = [this] {
+        m_store.remove(m_current.id);
+        m_users = m_store.loadAll();
+    };
+    screen.deleteQuestion = [] { return QStringLiteral("Você tem certeza que deseja apagar o Registro?"); };
+    screen.incompleteMessage = QStringLiteral("Não posso gravar um cadastro incompleto!");
+    m_form = new common::RecordForm(session.dialogs(), std::move(screen),
+                                    {.previous = ui->btnAnterior,
+                                     .next = ui->btnProxima,
+                                     .novo = ui->btnNova,
+                                     .gravar = ui->btnGravar,
+                                     .cancelar = ui->btnCancelar,
+                                     .excluir = ui->btnExcluir},
+                                    this);
+    m_form->watch(edits);
 }
 
 FrmSenhas::~FrmSenhas() = default;
@@ -53,163 +67,61 @@ FrmSenhas::~FrmSenhas() = default;
 void FrmSenhas::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) // restoring a minimised window keeps what was typed
-        reload();
-}
-
-void FrmSenhas::reload()
-{
-    try {
+    if (event->spontaneous()) // restoring a minimised window keeps what was typed
+        return;
+    m_form->run([this] {
         m_users = m_store.loadAll();
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-        m_users.clear();
-    }
-    m_index = m_users.isEmpty() ? -1 : 0;
-    m_editing = false;
-    setNavigationEnabled(true);
-    showRecord();
+        m_form->state().start();
+        return true;
+    });
 }
 
-void FrmSenhas::showRecord()
+void FrmSenhas::reject()
 {
-    m_loading = true;
-    const UserRecord empty;
-    const UserRecord &u = m_index >= 0 ? m_users.at(m_index) : empty;
-    ui->edUsuario->setText(u.usuario);
-    ui->edNome->setText(u.nome);
+    if (m_form->run([this] { return m_form->state().leave(); }))
+        QDialog::reject();
+}
+
+int FrmSenhas::rowOf(const QVariant &id) const
+{
+    for (int i = 0; i < m_users.size(); ++i)
+        if (m_users.at(i).id == id.toInt())
+            return i;
+    return -1;
+}
+
+// Row -1 is a new user. A stored password is never shown: a new one is typed to change it.
+void FrmSenhas::showRow(int row)
+{
+    m_current = row >= 0 && row < m_users.size() ? m_users.at(row) : UserRecord();
+    m_form->setLoading(true);
+    ui->edUsuario->setText(m_current.usuario);
+    ui->edNome->setText(m_current.nome);
     ui->edSenha->clear();
-    ui->edSenha->setPlaceholderText(u.passwordHash.isEmpty() ? QString() : QStringLiteral("(senha gravada)"));
+    ui->edSenha->setPlaceholderText(m_current.passwordHash.isEmpty() ? QString() : QStringLiteral("(senha gravada)"));
     for (auto it = m_rightEdits.begin(); it != m_rightEdits.end(); ++it)
-        it.value()->setText(u.rights.value(it.key()));
-    m_loading = false;
+        it.value()->setText(m_current.rights.value(it.key()));
+    m_form->setLoading(false);
+    if (row < 0)
+        ui->edUsuario->setFocus();
 }
 
 void FrmSenhas::readRecord()
 {
-    if (m_index < 0)
-        return;
-    UserRecord &u = m_users[m_index];
-    u.usuario = ui->edUsuario->text().trimmed();
-    u.nome = ui->edNome->text().trimmed();
+    m_current.usuario = ui->edUsuario->text().trimmed();
+    m_current.nome = ui->edNome->text().trimmed();
     if (!ui->edSenha->text().isEmpty())
-        u.newPassword = ui->edSenha->text();
+        m_current.newPassword = ui->edSenha->text();
     for (auto it = m_rightEdits.cbegin(); it != m_rightEdits.cend(); ++it)
-        u.rights.insert(it.key(), it.value()->text().trimmed());
+        m_current.rights.insert(it.key(), it.value()->text().trimmed());
 }
 
-// Moving away from a record in editing posts it without the completeness test.
-bool FrmSenhas::postPending()
+QVariant FrmSenhas::save()
 {
-    if (!m_editing || m_index < 0)
-        return true;
     readRecord();
-    UserRecord &u = m_users[m_index];
-    if (u.id == 0 && u.usuario.isEmpty()) { // nothing typed worth keeping
-        m_users.removeAt(m_index);
-        m_index = std::min<int>(m_index, int(m_users.size()) - 1);
-    } else {
-        try {
-            m_store.save(u, m_session.lab(QStringLiteral("CODNET")));
-        } catch (const data::DbError &e) {
-            m_session.dialogs().error(e.text());
-            return false;
-        }
-    }
-    m_editing = false;
-    setNavigationEnabled(true);
-    return true;
-}
-
-void FrmSenhas::move(int step)
-{
-    if (!postPending())
-        return;
-    const int target = m_index + step;
-    if (target >= 0 && target < m_users.size())
-        m_index = target;
-    showRecord();
-}
-
-void FrmSenhas::newRecord()
-{
-    if (!postPending())
-        return;
-    m_users.append(UserRecord());
-    m_index = int(m_users.size()) - 1;
-    showRecord();
-    m_editing = true;
-    setNavigationEnabled(false);
-    ui->edUsuario->setFocus();
-}
-
-void FrmSenhas::saveRecord()
-{
-    if (m_index < 0)
-        return;
-    readRecord();
-    UserRecord &u = m_users[m_index];
-    if (!UserStore::isComplete(u)) {
-        m_session.dialogs().warn(QStringLiteral("Não posso gravar um cadastro incompleto!"));
-        m_editing = true;
-        return;
-    }
-    try {
-        m_store.save(u, m_session.lab(QStringLiteral("CODNET")));
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-        return;
-    }
-    m_editing = false;
-    setNavigationEnabled(true);
-    showRecord();
-}
-
-void FrmSenhas::cancelEdit()
-{
-    if (m_index >= 0 && m_users.at(m_index).id == 0) {
-        m_users.removeAt(m_index);
-        m_index = std::min<int>(m_index, int(m_users.size()) - 1);
-    } else if (m_index >= 0) {
-        // Throw away what was read from the boxes: show the record as it is stored.
-        const int keep = m_index;
-        try {
-            m_users = m_store.loadAll();
-        } catch (const data::DbError &e) {
-            m_session.dialogs().error(e.text());
-        }
-        m_index = std::min<int>(keep, int(m_users.size()) - 1);
-    }
-    m_editing = false;
-    setNavigationEnabled(true);
-    showRecord();
-}
-
-void FrmSenhas::deleteRecord()
-{
-    if (m_index < 0)
-        return;
-    if (!m_session.dialogs().ask(QStringLiteral("Você tem certeza que deseja apagar o Registro?")))
-        return;
-    try {
-        if (m_users.at(m_index).id != 0)
-            m_store.remove(m_users.at(m_index).id);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-        return;
-    }
-    m_users.removeAt(m_index);
-    m_index = std::min<int>(m_index, int(m_users.size()) - 1);
-    m_editing = false;
-    showRecord();
-}
-
-void FrmSenhas::setNavigationEnabled(bool enabled)
-{
-    ui->btnAnterior->setEnabled(enabled);
-    ui->btnProxima->setEnabled(enabled);
-    ui->btnNova->setEnabled(enabled);
-    ui->btnExcluir->setEnabled(enabled);
+    m_store.save(m_current, m_session.lab(QStringLiteral("CODNET")));
+    m_users = m_store.loadAll();
+    return m_current.id;
 }
 
 } // namespace shell

@@ -9,10 +9,12 @@
 
 class QLineEdit;
 namespace Ui { class FrmSenhas; }
+namespace common { class RecordForm; }
+namespace session { class Session; }
 
 namespace shell {
 
-class Session;
+using session::Session;
 
 // "CADASTRO DE SENHAS": users and their rights, one record at a time.
 class FrmSenhas : public QDialog
@@ -22,28 +24,25 @@ public:
     explicit FrmSenhas(Session &session, QWidget *parent = nullptr);
     ~FrmSenhas() override;
 
+public slots:
+    // Leaving the screen follows the rule for leaving an unsaved user.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void reload();
-    void showRecord();
+    int rowOf(const QVariant &id) const;
+    void showRow(int row);
     void readRecord();
-    bool postPending();
-    void move(int step);
-    void newRecord();
-    void saveRecord();
-    void cancelEdit();
-    void deleteRecord();
-    void setNavigationEnabled(bool enabled);
+    QVariant save();
 
     std::unique_ptr<Ui::FrmSenhas> ui;
     Session &m_session;
     UserStore m_store;
+    common::RecordForm *m_form;
     QList<UserRecord> m_users;
-    int m_index = -1;
-    bool m_editing = false;
-    bool m_loading = false;
+    UserRecord m_current;
     QMap<QString, QLineEdit *> m_rightEdits;
 };
 

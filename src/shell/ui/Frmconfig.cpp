@@ -2,11 +2,12 @@
 
 #include "ui_Frmconfig.h"
 
+#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "common/ui/RowsModel.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 #include "shell/ui/FrmPosto.h"
 #include "shell/ui/FrmRglab.h"
 #include "shell/ui/MenuIcons.h"
@@ -90,11 +91,7 @@ void Frmconfig::showPicture(QLabel *label, const QString &path)
 void Frmconfig::load()
 {
     QVariantMap record;
-    try {
-        record = m_laboratory.load();
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
-    }
+    common::guarded(m_session.dialogs(), [&] { record = m_laboratory.load(); });
     for (const QString &column : LaboratoryStore::editableColumns()) {
         const QString value = record.value(column).toString();
         if (auto *edit = findChild<QLineEdit *>(QStringLiteral("ed") + column)) {
@@ -135,12 +132,8 @@ QVariantMap Frmconfig::readValues() const
 
 void Frmconfig::save()
 {
-    try {
-        m_laboratory.save(readValues());
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { m_laboratory.save(readValues()); }))
         return;
-    }
     if (!ui->ckUSAR_LOGOMARCA->isChecked()) {
         m_logo.clear();
         ui->imgLogomarca->clear();
@@ -155,12 +148,8 @@ void Frmconfig::chooseLogo()
         return;
     QVariantMap values = readValues();
     values.insert(QStringLiteral("LOGOMARCA"), file);
-    try {
-        m_logo = m_laboratory.setLogo(values);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { m_logo = m_laboratory.setLogo(values); }))
         return;
-    }
     showLogo();
 }
 
@@ -171,12 +160,8 @@ void Frmconfig::showLogo()
 
 void Frmconfig::reloadSignatures(int selectId)
 {
-    try {
-        m_signatureModel->setRows(m_signatures.list());
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { m_signatureModel->setRows(m_signatures.list()); }))
         m_signatureModel->setRows(data::Rows());
-    }
     const data::Rows &rows = m_signatureModel->rows();
     int select = rows.isEmpty() ? -1 : 0;
     for (int i = 0; i < rows.size(); ++i)
@@ -204,12 +189,8 @@ void Frmconfig::showSignature(int row)
 void Frmconfig::activateSignature(int row)
 {
     const int id = m_signatureModel->rows().value(row, QStringLiteral("ID")).toInt();
-    try {
-        m_signatures.activate(id);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { m_signatures.activate(id); }))
         return;
-    }
     reloadSignatures(id);
 }
 
@@ -224,12 +205,8 @@ void Frmconfig::chooseSignatureFile()
                                                            rows.text(row, QStringLiteral("ARQUIVO")));
     if (file.isEmpty())
         return;
-    try {
-        m_signatures.setFile(id, file);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { m_signatures.setFile(id, file); }))
         return;
-    }
     reloadSignatures(id);
 }
 
@@ -251,15 +228,13 @@ void Frmconfig::chooseNewSignatureFile()
     if (file.isEmpty())
         return;
     const QString descricao = ui->edNovaDescricao->text().trimmed();
-    try {
+    if (!common::guarded(m_session.dialogs(), [&] {
         if (m_newSignature == 0)
             m_newSignature = m_signatures.add(descricao, file, m_session.lab(QStringLiteral("CODNET")));
         else
             m_signatures.update(m_newSignature, descricao, file);
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    }))
         return;
-    }
     m_newSignatureFile = file;
     showPicture(ui->imgNovaAssinatura, file);
 }
@@ -268,12 +243,8 @@ void Frmconfig::chooseNewSignatureFile()
 void Frmconfig::closeNewSignature()
 {
     if (m_newSignature != 0) {
-        try {
-            m_signatures.update(m_newSignature, ui->edNovaDescricao->text().trimmed(), m_newSignatureFile);
-        } catch (const data::DbError &e) {
-            m_session.dialogs().error(e.text());
+        if (!common::guarded(m_session.dialogs(), [&] { m_signatures.update(m_newSignature, ui->edNovaDescricao->text().trimmed(), m_newSignatureFile); }))
             return;
-        }
     }
     reloadSignatures(m_newSignature);
     ui->pnlNovaAssinatura->hide();
@@ -288,12 +259,8 @@ void Frmconfig::deleteSignature()
     const QString descricao = rows.text(row, QStringLiteral("DESCRICAO"));
     if (!m_session.dialogs().ask(QStringLiteral("Deseja excluir o exame ") + descricao + QStringLiteral(" ?")))
         return;
-    try {
-        m_signatures.remove(rows.value(row, QStringLiteral("ID")).toInt());
-    } catch (const data::DbError &e) {
-        m_session.dialogs().error(e.text());
+    if (!common::guarded(m_session.dialogs(), [&] { m_signatures.remove(rows.value(row, QStringLiteral("ID")).toInt()); }))
         return;
-    }
     m_session.dialogs().inform(QStringLiteral("Excluido ") + descricao + QStringLiteral(" com sucesso!"));
     reloadSignatures();
 }

@@ -11,9 +11,11 @@ class QLabel;
 class RowsModel;
 namespace Ui { class Frmconfig; }
 
+namespace session { class Session; }
+
 namespace shell {
 
-class Session;
+using session::Session;
 
 // "C O N F I G U R A Ç Õ E S": the laboratory row, the signature pictures, and the way to
 // the posts and the patient counter. What it saves reaches the running program at the

@@ -1,9 +1,11 @@
 #pragma once
 
+namespace session { class ScreenRegistry; }
+
 namespace shell {
 
 class AppSettings;
-class ScreenRegistry;
+using session::ScreenRegistry;
 
 // Adds the shell's own screens to the registry: "FrmSenhas", "FrmLogs",
 // "frmCaminhoBanco", "Frmconfig" and "FrmBackup". settings must outlive the registry.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/Dialogs.h"
+#include "common/UserError.h"
+
+#include <utility>
+
+namespace common {
+
+// Runs a screen's handler. An error the user must read (the database's, a file's, a
+// template's: every common::UserError) is shown in the standard error box and the
+// screen stays open as it was; returns false then. Anything else goes on to the
+// application's safety net.
+template<typename Handler>
+bool guarded(Dialogs &dialogs, Handler &&handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+        return true;
+    } catch (const UserError &e) {
+        dialogs.error(e.text());
+        return false;
+    }
+}
+
+} // namespace common

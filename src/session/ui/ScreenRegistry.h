@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace session {
+
+class Session;
+
+// The working screens by their documented names ("FrmSenhas", "Frmconfig" ...). Each
+// subsystem adds its screens here at start-up, so the menu opens them without knowing them.
+class ScreenRegistry
+{
+public:
+    // Builds the screen; null when it cannot be opened (the factory has said why).
+    using Factory = std::function<QDialog *(Session &session, QWidget *parent)>;
+    // How the program goes on after the screen closes.
+    enum class Ending {
+        Continue,
+        EndProgramWhenAccepted, // the screen's own "Salvar" ends the program ("Banco de dados")
+    };
+    enum class Result { NotRegistered, Closed, EndProgram };
+
+    void add(const QString &name, Factory factory, Ending ending = Ending::Continue);
+    bool contains(const QString &name) const;
+    QStringList names() const;
+
+    // Creates the screen, shows it modally and frees it when it closes.
+    Result open(const QString &name, Session &session, QWidget *parent) const;
+
+private:
+    struct Entry
+    {
+        Factory factory;
+        Ending ending;
+    };
+    QMap<QString, Entry> m_screens;
+};
+
+} // namespace session
