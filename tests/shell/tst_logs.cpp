@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include "data/Db.h"
 #include "session/ActivityLog.h"
 #include "shell/LogService.h"
 
@@ -109,17 +110,65 @@ private slots:
         QCOMPARE(dialogs.texts(), accepted ? QStringList() : QStringList{u"Data Inválida. Digite uma data válida!"_qs});
     }
 
+    // A log row never makes the action it records fail: every text is cut to its column.
+    void longValuesAreCutToTheirColumns_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("a cash document is wider than CODINT") << u"CODINT"_qs << 30 << 20;
+        QTest::newRow("PACIENTE") << u"PACIENTE"_qs << 250 << 200;
+        QTest::newRow("USUARIO") << u"USUARIO"_qs << 80 << 50;
+        QTest::newRow("CODNET") << u"CODNET"_qs << 9 << 4;
+        QTest::newRow("a value that fits is kept whole") << u"USUARIO"_qs << 50 << 50;
+    }
     void longValuesAreCutToTheirColumns()
     {
+        QFETCH(QString, column);
+        QFETCH(int, typed);
+        QFETCH(int, stored);
         session::LogEntry e;
         e.atividade = u"Exclusão do caixa: "_qs + QString(u"X"_qs).repeated(60);
-        e.codint = QString(u"D"_qs).repeated(30); // a cash document is wider than CODINT
-        e.paciente = QString(u"P"_qs).repeated(250);
         e.usuario = u"MARIA"_qs;
+        const QString value = QString(u"V"_qs).repeated(typed);
+        if (column == u"CODINT"_qs)
+            e.codint = value;
+        else if (column == u"PACIENTE"_qs)
+            e.paciente = value;
+        else if (column == u"USUARIO"_qs)
+            e.usuario = value;
+        else
+            e.codnet = value;
         session::ActivityLog(db()).append(e);
-        const data::Rows row = db().query(u"select codint, paciente from logs where atividade starting with 'Exclusão do caixa'"_qs);
-        QCOMPARE(row.text(0, u"CODINT"_qs).size(), 20);
-        QCOMPARE(row.text(0, u"PACIENTE"_qs).size(), 200);
+        const data::Rows row = db().query(u"select * from logs where atividade starting with 'Exclusão do caixa'"_qs);
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row.text(0, column), value.left(stored));
+    }
+
+    // The log row of a multi-step write shares its fate: a later failure leaves no row.
+    void logRowInsideATransaction_data()
+    {
+        QTest::addColumn<bool>("laterStepFails");
+        QTest::addColumn<qint64>("rows");
+        QTest::newRow("committed with the write") << false << qint64(1);
+        QTest::newRow("a later failure leaves no log row") << true << qint64(0);
+    }
+    void logRowInsideATransaction()
+    {
+        QFETCH(bool, laterStepFails);
+        QFETCH(qint64, rows);
+        try {
+            data::Transaction tx(db());
+            session::LogEntry e;
+            e.atividade = u"Exclusão do Paciente"_qs;
+            session::ActivityLog(tx).append(e);
+            tx.exec(laterStepFails ? u"insert into logs (id) values (null)"_qs
+                                   : u"update laborato set codnet = codnet"_qs);
+            tx.commit();
+        } catch (const data::DbError &) {
+            QVERIFY(laterStepFails);
+        }
+        QCOMPARE(db().scalarInt(u"select count(*) from logs where atividade = 'Exclusão do Paciente'"_qs), rows);
     }
 
     void activityIsCutTo50Characters()

@@ -25,8 +25,11 @@ ListScreen::ListScreen(Dialogs &dialogs, Config config, Widgets widgets, QWidget
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListScreen::sortByColumn);
-    if (paged())
-        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &ListScreen::scrolled);
+    if (paged()) {
+        QScrollBar *bar = grid->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, &ListScreen::scrolled);
+        grid->viewport()->installEventFilter(this);
+    }
     if (m_widgets.search)
         connect(m_widgets.search, &QLineEdit::textEdited, this, &ListScreen::search);
     if (m_widgets.novo)
@@ -53,6 +56,8 @@ ListScreen::ListScreen(Dialogs &dialogs, Config config, Widgets widgets, QWidget
 // active window again, after a screen it opened closes.
 bool ListScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_widgets.grid->viewport() && event->type() == QEvent::Resize)
+        guarded(m_dialogs, [&] { fillGrid(); });
     if (watched == parent() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
         if (m_skipActivation && event->type() == QEvent::WindowActivate)
             m_skipActivation = false;
@@ -124,6 +129,7 @@ void ListScreen::loadFirstPage()
     m_model->setRows(page);
     m_atStart = true;
     m_atEnd = page.size() < m_config.pageSize;
+    fillGrid();
 }
 
 // Shows the list from position on, with a page above it so that there is something to
@@ -140,7 +146,30 @@ void ListScreen::loadFrom(const QVariantList &position)
     m_model->prependRows(above);
     m_atStart = above.size() < m_config.pageSize;
     m_fetching = false;
-    selectRow(above.size() < rows().size() ? above.size() : -1);
+    fillGrid();
+    int target = -1;
+    for (int i = 0; i < rows().size() && target < 0; ++i)
+        if (rows().value(i, q.keyColumn()) == position.last())
+            target = i;
+    selectRow(target);
+}
+
+// Rows that do not fill the grid leave nothing to scroll to: more pages are read at once.
+void ListScreen::fillGrid()
+{
+    if (!paged() || m_fetching)
+        return;
+    m_fetching = true;
+    const QHeaderView *rowsHeader = m_widgets.grid->verticalHeader();
+    const int height = m_widgets.grid->viewport()->height();
+    for (int before = -1; rows().size() != before && rowsHeader->length() < height;) {
+        before = rows().size();
+        if (!m_atEnd)
+            fetchAfter();
+        else
+            fetchBefore();
+    }
+    m_fetching = false;
 }
 
 void ListScreen::fetchAfter()
@@ -176,7 +205,7 @@ void ListScreen::scrolled(int value)
     guarded(m_dialogs, [&] {
         if (value >= bar->maximum())
             fetchAfter();
-        else if (value <= bar->minimum())
+        if (value <= bar->minimum())
             fetchBefore();
     });
     m_fetching = false;

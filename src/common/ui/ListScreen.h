@@ -80,6 +80,7 @@ private:
     data::PageQuery query() const;
     void loadFirstPage();
     void loadFrom(const QVariantList &position);
+    void fillGrid();
     void fetchAfter();
     void fetchBefore();
     void scrolled(int value);
