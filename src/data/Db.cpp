@@ -228,6 +228,11 @@ bool DbError::isConflict() const
         || hasCode(isc_lock_timeout);
 }
 
+bool DbError::isLockTimeout() const
+{
+    return hasCode(isc_lock_timeout);
+}
+
 bool DbError::isMissingDatabase() const
 {
     return hasCode(isc_io_error);
