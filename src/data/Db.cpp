@@ -716,7 +716,7 @@ void Db::Impl::attach()
         const QByteArray where = settings.connectionString().toLocal8Bit();
         try {
             attachment = provider->attachDatabase(&st, where.constData(), dpb->getBufferLength(&st),
-                                                     dpb->getBuffer(&st));
+                                                  dpb->getBuffer(&st));
         } catch (...) {
             dpb->dispose();
             provider->release();
