@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts and stops a private Firebird 3 SuperServer on 127.0.0.1:3050 for the test suite.
+# Starts and stops a private Firebird 3 SuperServer on 127.0.0.1:3050 (or
+# KESTROVA_TEST_SERVER_PORT) for the test suite.
 #
 #   scripts/fbserver.sh start <dir>   build an instance in <dir> and start it (exit 3: port taken)
 #   scripts/fbserver.sh stop <dir>    stop the instance started from <dir>
@@ -12,7 +13,8 @@ set -euo pipefail
 readonly FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
 readonly FB_SERVER=/usr/sbin/firebird
 readonly HOST=127.0.0.1
-readonly PORT=3050
+# Another port lets a second instance run beside one already on 3050.
+readonly PORT=${KESTROVA_TEST_SERVER_PORT:-3050}
 readonly START_SECONDS=20
 readonly STOP_SECONDS=20
 # The package's compiled-in log; this build of the server cannot be told to log elsewhere.

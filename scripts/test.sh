@@ -20,6 +20,8 @@ status=0
 if [ "$status" -eq 0 ]; then
   export KESTROVA_TEST_SERVER=127.0.0.1
   export KESTROVA_TEST_SERVER_PORT=3050
+  # Lets a test restart the server to prove that the program survives it.
+  export KESTROVA_TEST_SERVER_DIR="$server_dir"
 else
   echo "AVISO: o servidor Firebird de teste não subiu (código $status); os testes de rede serão pulados." >&2
 fi

@@ -12,12 +12,16 @@ const QLocale &brLocale();
 
 QString formatDate(const QDate &date);      // dd/MM/yyyy
 QString formatTime(const QTime &time);      // HH:mm:ss
+// Two decimals, halves away from zero as the value reads in decimal: 1,005 is "1,01"
+// although its binary double lies a hair below.
 QString formatMoney(double value);          // 1234,50 ("###0.00")
 QString formatMoneyGrouped(double value);   // 1.234,50 ("#,##0.00")
 
-// A date typed as dd/MM/yyyy; an invalid QDate when the text is not a date.
+// A date typed as dd/MM/yyyy; an invalid QDate when the text is not a real day (31/02).
 QDate parseDate(const QString &text);
-// A number typed with the Brazilian decimal comma (a point is accepted too).
-double parseNumber(const QString &text, bool *ok);
+// A number typed the Brazilian way: a comma before the decimals and dots only between
+// groups of three digits ("1.500", "1.234,56", "-2,5"). Text that could be read two
+// ways ("12.34") is refused, with the reason in errorText, rather than guessed at.
+double parseNumber(const QString &text, bool *ok, QString *errorText = nullptr);
 
 } // namespace common

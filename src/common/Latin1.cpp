@@ -13,6 +13,27 @@ qsizetype firstNonLatin1(QStringView text)
     return -1;
 }
 
+QString characterAt(QStringView text, qsizetype index)
+{
+    if (index < 0 || index >= text.size())
+        return {};
+    const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size()
+        && text.at(index + 1).isLowSurrogate();
+    return text.mid(index, pair ? 2 : 1).toString();
+}
+
+QString toUpperLatin1(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        // QChar::toUpper maps one unit to one unit; ß has no single capital and stays.
+        out += (c.unicode() <= 0xFF && upper.unicode() > 0xFF) ? c : upper;
+    }
+    return out;
+}
+
 QString readLatin1File(const QString &path, bool *ok)
 {
     QFile file(path);
@@ -27,7 +48,7 @@ bool writeLatin1File(const QString &path, const QString &text, QString *errorTex
     const qsizetype bad = firstNonLatin1(text);
     if (bad >= 0) {
         if (errorText)
-            *errorText = QStringLiteral("O caractere '%1' não pode ser gravado no arquivo %2.").arg(text.at(bad), path);
+            *errorText = QStringLiteral("O caractere '%1' não pode ser gravado no arquivo %2.").arg(characterAt(text, bad), path);
         return false;
     }
     QSaveFile file(path);

@@ -11,11 +11,13 @@
 namespace data {
 namespace {
 
-// How long a workstation keeps trying before it reports the conflict.
-constexpr int kPatienceMs = 15000;
+// How long a workstation keeps retrying after the holder of the row has committed.
+constexpr int kPatienceMs = 3000;
 
-// Runs an "update ... returning" until no other transaction stands in the way.
-qint64 raise(Db &db, const QString &sql, const Params &params, const QString &missing)
+// Runs an "update ... returning" until no other transaction stands in the way. A row
+// still held when the lock timeout runs out ends the wait at once: retrying would wait
+// the whole timeout again with the screen frozen.
+qint64 raise(Db &db, const QString &sql, const Params &params, const QString &missing, const QString &numbering)
 {
     const QDeadlineTimer deadline(kPatienceMs);
     for (int attempt = 1;; ++attempt) {
@@ -25,8 +27,13 @@ qint64 raise(Db &db, const QString &sql, const Params &params, const QString &mi
                 throw DbError(missing);
             return rows.value(0, 0).toLongLong();
         } catch (const DbError &e) {
-            if (!e.isConflict() || deadline.hasExpired())
+            if (!e.isConflict())
                 throw;
+            if (e.isLockTimeout() || deadline.hasExpired())
+                throw DbError(QStringLiteral("Outra estação de trabalho está usando a numeração de %1 neste "
+                                             "momento. Aguarde alguns segundos e tente novamente.")
+                                  .arg(numbering),
+                              e.codes());
             // Let the other workstation's short transaction finish.
             QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * std::min(attempt, 20)));
         }
@@ -39,14 +46,15 @@ qint64 nextCounter(Db &db, Counter counter)
 {
     // Column names are fixed here, never taken from outside.
     QString column;
+    QString numbering;
     switch (counter) {
-    case Counter::CodLab: column = QStringLiteral("CODLAB"); break;
-    case Counter::Orcam: column = QStringLiteral("ORCAM"); break;
-    case Counter::Empresa: column = QStringLiteral("EMPRESA"); break;
+    case Counter::CodLab: column = QStringLiteral("CODLAB"); numbering = QStringLiteral("pacientes (RGLAB)"); break;
+    case Counter::Orcam: column = QStringLiteral("ORCAM"); numbering = QStringLiteral("orçamentos"); break;
+    case Counter::Empresa: column = QStringLiteral("EMPRESA"); numbering = QStringLiteral("empresas"); break;
     }
     return raise(db,
                  QStringLiteral("update codigos set %1 = coalesce(%1, 0) + 1 returning %1").arg(column),
-                 {}, QStringLiteral("A tabela de contadores (CODIGOS) está vazia."));
+                 {}, QStringLiteral("A tabela de contadores (CODIGOS) está vazia."), numbering);
 }
 
 qint64 nextPostNumber(Db &db, const QString &coPosto)
@@ -55,7 +63,8 @@ qint64 nextPostNumber(Db &db, const QString &coPosto)
                  QStringLiteral("update posto set co_pacient = coalesce(co_pacient, 0) + 1 "
                                 "where co_posto = :vposto returning co_pacient"),
                  {{QStringLiteral("vposto"), coPosto}},
-                 QStringLiteral("Posto de coleta não encontrado: %1").arg(coPosto));
+                 QStringLiteral("Posto de coleta não encontrado: %1").arg(coPosto),
+                 QStringLiteral("requisições do posto %1").arg(coPosto));
 }
 
 } // namespace data

@@ -11,6 +11,10 @@ enum class Counter { CodLab, Orcam, Empresa };
 
 // Raises the counter by one in one atomic statement and returns the new value.
 // Two workstations asking at once never get the same number: a conflict is retried.
+// While another workstation holds the row, the call waits at most the connection's lock
+// timeout (Db::setLockTimeout, 10 s unless changed) plus about 3 s of retries, then
+// throws a DbError saying in Portuguese that another workstation holds the numbering and
+// to try again. Callers on the interface thread show the busy cursor meanwhile.
 qint64 nextCounter(Db &db, Counter counter);
 
 // Raises POSTO.CO_PACIENT of the post coded coPosto and returns the new value.

@@ -24,6 +24,9 @@ constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetIso8859_1 = 21;
 constexpr int kStatementCacheSize = 128;
 constexpr qsizetype kBlobSegment = 32 * 1024;
+// The longest VARCHAR in bytes; also the most a text parameter can carry, whose length
+// travels in 16 bits and would wrap past 65,535.
+constexpr qsizetype kMaxVarcharBytes = 32765;
 
 IMaster *master() { return fb_get_master_interface(); }
 
@@ -180,7 +183,7 @@ QByteArray toLatin1Checked(const QString &text)
     if (bad >= 0)
         throw DbError(QStringLiteral("O texto contém o caractere '%1', que o banco de dados não aceita "
                                      "(só são aceitos caracteres do conjunto Latin-1). Texto: %2")
-                          .arg(text.at(bad), text.left(80)));
+                          .arg(common::characterAt(text, bad), text.left(80)));
     return text.toLatin1();
 }
 
@@ -225,6 +228,11 @@ bool DbError::isConflict() const
         || hasCode(isc_lock_timeout);
 }
 
+bool DbError::isLockTimeout() const
+{
+    return hasCode(isc_lock_timeout);
+}
+
 bool DbError::isMissingDatabase() const
 {
     return hasCode(isc_io_error);
@@ -239,6 +247,25 @@ struct Db::Impl
     int lockTimeout = 10;
 
     ~Impl() { close(); }
+
+    void attach();
+
+    // Starts a transaction. A connection lost since the last call (the server restarted)
+    // is only found out here; nothing of this call has reached the server yet, so the
+    // dead attachment is dropped and attached again once.
+    ITransaction *begin(bool readOnly)
+    {
+        attach();
+        try {
+            return guarded([&] { return startTransaction(attachment, readOnly, lockTimeout); });
+        } catch (const DbError &e) {
+            if (!isConnectionLost(e))
+                throw;
+            close();
+            attach();
+            return guarded([&] { return startTransaction(attachment, readOnly, lockTimeout); });
+        }
+    }
 
     void close()
     {
@@ -305,6 +332,28 @@ struct Db::Impl
         }
     };
 
+    // A text longer than the column it is written to or compared with: refused here in
+    // Portuguese, before the server could cut it, or before its length, once past 16 bits,
+    // could wrap into another length (or into NULL) on the way.
+    static void refuseLongerThanColumn(IMessageMetadata *serverMeta, unsigned i, const QByteArray &bytes,
+                                       const PositionalSql &sql)
+    {
+        Status st;
+        const unsigned type = serverMeta->getType(&st, i) & ~1u;
+        const bool text = type == SQL_VARYING || type == SQL_TEXT;
+        // Every text column is single-byte (ISO8859_1 or OCTETS): bytes are characters.
+        const qsizetype limit = text ? qsizetype(serverMeta->getLength(&st, i)) : kMaxVarcharBytes;
+        if (bytes.size() <= limit)
+            return;
+        // The server does not name the column of a parameter; the statement does.
+        QString field = columnOfMarker(sql.sql, int(i));
+        if (field.isEmpty())
+            field = sql.names.at(i).toUpper();
+        throw DbError(QStringLiteral("O texto informado para o campo %1 tem %2 caracteres, mais do que os %3 "
+                                     "que o campo aceita.")
+                          .arg(field, QString::number(bytes.size()), QString::number(limit)));
+    }
+
     void bind(Input &input, IStatement *statement, ITransaction *tra, const PositionalSql &sql, const Params &params)
     {
         Status st;
@@ -344,10 +393,12 @@ struct Db::Impl
             case QMetaType::QString:
             case QMetaType::QChar:
                 texts[i] = toLatin1Checked(v.toString());
+                refuseLongerThanColumn(serverMeta.p, i, texts[i], sql);
                 describe(SQL_VARYING, std::max<unsigned>(1, texts[i].size()), kCharsetIso8859_1);
                 break;
             case QMetaType::QByteArray:
                 texts[i] = v.toByteArray();
+                refuseLongerThanColumn(serverMeta.p, i, texts[i], sql);
                 describe(SQL_VARYING, std::max<unsigned>(1, texts[i].size()), kCharsetOctets);
                 break;
             case QMetaType::Double:
@@ -651,19 +702,21 @@ static IXpbBuilder *connectionDpb(IUtil *util, ThrowStatusWrapper *st, const Con
     return dpb;
 }
 
-void Db::open()
+void Db::open() { d->attach(); }
+
+void Db::Impl::attach()
 {
-    if (d->attachment)
+    if (attachment)
         return;
     guarded([&] {
         Status st;
         IUtil *util = master()->getUtilInterface();
-        IXpbBuilder *dpb = connectionDpb(util, &st, d->settings);
+        IXpbBuilder *dpb = connectionDpb(util, &st, settings);
         IProvider *provider = master()->getDispatcher();
-        const QByteArray where = d->settings.connectionString().toLocal8Bit();
+        const QByteArray where = settings.connectionString().toLocal8Bit();
         try {
-            d->attachment = provider->attachDatabase(&st, where.constData(), dpb->getBufferLength(&st),
-                                                     dpb->getBuffer(&st));
+            attachment = provider->attachDatabase(&st, where.constData(), dpb->getBufferLength(&st),
+                                                  dpb->getBuffer(&st));
         } catch (...) {
             dpb->dispose();
             provider->release();
@@ -715,7 +768,7 @@ void Db::setLockTimeout(int seconds) { d->lockTimeout = seconds; }
 // connection the attachment is dropped, so that the next call attaches again.
 static int runAlone(Db::Impl &impl, bool readOnly, const QString &sql, const Params &params, Rows *rows)
 {
-    ITransaction *tra = guarded([&] { return startTransaction(impl.attachment, readOnly, impl.lockTimeout); });
+    ITransaction *tra = impl.begin(readOnly);
     try {
         const int affected = impl.run(tra, sql, params, rows);
         guarded([&] { Status st; tra->commit(&st); });
@@ -733,7 +786,6 @@ static int runAlone(Db::Impl &impl, bool readOnly, const QString &sql, const Par
 
 Rows Db::query(const QString &sql, const Params &params)
 {
-    open();
     Rows rows;
     runAlone(*d, true, sql, params, &rows);
     return rows;
@@ -741,13 +793,11 @@ Rows Db::query(const QString &sql, const Params &params)
 
 int Db::exec(const QString &sql, const Params &params)
 {
-    open();
     return runAlone(*d, false, sql, params, nullptr);
 }
 
 Rows Db::execReturning(const QString &sql, const Params &params)
 {
-    open();
     Rows rows;
     runAlone(*d, false, sql, params, &rows);
     return rows;
@@ -760,7 +810,7 @@ void Db::executeScript(const QString &script)
     for (const QString &sql : d->statements.keys())
         d->dropStatement(sql);
     for (const QString &statement : splitScript(script)) {
-        ITransaction *tra = guarded([&] { return startTransaction(d->attachment, false, d->lockTimeout); });
+        ITransaction *tra = d->begin(false);
         try {
             guarded([&] {
                 Status st;
@@ -777,8 +827,7 @@ void Db::executeScript(const QString &script)
 
 Transaction::Transaction(Db &db) : m_db(db)
 {
-    db.open();
-    m_handle = guarded([&] { return startTransaction(db.d->attachment, false, db.d->lockTimeout); });
+    m_handle = db.d->begin(false);
 }
 
 Transaction::~Transaction()

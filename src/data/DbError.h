@@ -20,6 +20,9 @@ public:
 
     // Another transaction holds or changed the row: worth a retry.
     bool isConflict() const;
+    // The wait for a row another transaction holds ran out (the lock timeout): the holder
+    // is still at work, so waiting again would only freeze the screen longer.
+    bool isLockTimeout() const;
     // The database file does not exist or cannot be opened.
     bool isMissingDatabase() const;
 

@@ -1,5 +1,7 @@
 #include "data/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace data {
 namespace {
 
@@ -65,6 +67,58 @@ PositionalSql toPositional(const QString &sql)
         ++i;
     }
     return out;
+}
+
+QString columnOfMarker(const QString &positionalSql, int marker)
+{
+    const QString &s = positionalSql;
+    // Where each marker is, and how deep in parentheses, skipping literals and comments.
+    qsizetype at = -1;
+    int seen = 0;
+    for (qsizetype i = 0; i < s.size() && at < 0;) {
+        const qsizetype past = skipOpaque(s, i);
+        if (past != i) {
+            i = past;
+            continue;
+        }
+        if (s.at(i) == QLatin1Char('?') && seen++ == marker)
+            at = i;
+        ++i;
+    }
+    if (at < 0)
+        return {};
+
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*insert\\s+into\\s+[\\w$\"]+\\s*\\(([^)]*)\\)\\s*values\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = insert.match(s); m.hasMatch() && at >= m.capturedEnd()) {
+        // The marker's place among the values, counting commas outside inner parentheses.
+        int place = 0;
+        int depth = 0;
+        for (qsizetype i = m.capturedEnd(); i < at;) {
+            const qsizetype past = skipOpaque(s, i);
+            if (past != i) {
+                i = past;
+                continue;
+            }
+            const QChar c = s.at(i++);
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')') && --depth < 0)
+                return {}; // past the values list (a RETURNING or a sub-select)
+            else if (c == QLatin1Char(',') && depth == 0)
+                ++place;
+        }
+        const QStringList columns = m.captured(1).split(QLatin1Char(','));
+        return place < columns.size() ? columns.at(place).trimmed().remove(QLatin1Char('"')).toUpper() : QString();
+    }
+
+    static const QRegularExpression compared(
+        QStringLiteral("([A-Za-z_][\\w$]*)\"?\\s*(=|<>|!=|\\^=|<=|>=|<|>|\\blike|\\bstarting\\s+with|\\bstarting"
+                       "|\\bcontaining)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = compared.match(QStringView(s).left(at));
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
 QStringList splitScript(const QString &script)

@@ -17,6 +17,12 @@ struct PositionalSql
 // 'text' is not taken for a parameter.
 PositionalSql toPositional(const QString &sql);
 
+// The column that the '?' marker number `marker` (from 0) of a positional statement is
+// written to or compared with, upper case: by place in "insert into t (a, b) values (?, ?)",
+// or the column before "=", "<>", "like", "starting with" ... ("set a = ?", "where a = ?").
+// Empty when the text does not tell.
+QString columnOfMarker(const QString &positionalSql, int marker);
+
 // Splits a script into statements, as isql does: ';' ends a statement unless
 // "SET TERM" chose another terminator; comments and literals are respected.
 // SET TERM lines themselves are not returned.

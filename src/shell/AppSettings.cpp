@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,6 +16,23 @@ namespace {
 const QString kFileName = QStringLiteral("kestrova.ini");
 
 QString key(const char *name) { return QStringLiteral("config/") + QLatin1String(name); }
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// The file holds the database administrator's password. A new file is created readable
+// by its owner only before anything is written to it (the rewrite keeps the mode of the
+// file it replaces), and an older file is narrowed to that. On Windows the mode bits
+// mean little: the file takes the access rules of its folder, the user's own
+// configuration folder or the installation's program folder.
+bool createOwnerOnly(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+            return false;
+    }
+    return QFile::setPermissions(path, kOwnerOnly);
+}
 
 } // namespace
 
@@ -71,13 +89,14 @@ QUrl AppSettings::updateBaseUrl() const
 bool AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco, QString *errorText) const
 {
     const data::ConnectionSettings current = connection();
+    const bool restricted = createOwnerOnly(m_filePath);
     QSettings ini(m_filePath, QSettings::IniFormat);
     ini.setValue(key("computador"), computador.trimmed());
     ini.setValue(key("banco"), banco.trimmed());
     ini.setValue(key("usuario"), QStringLiteral("sysdba"));
     ini.setValue(key("senha"), current.password);
     ini.sync();
-    if (ini.status() != QSettings::NoError) {
+    if (!restricted || ini.status() != QSettings::NoError || !QFile::setPermissions(m_filePath, kOwnerOnly)) {
         if (errorText)
             *errorText = QStringLiteral("Não foi possível gravar o arquivo de configuração %1.")
                              .arg(QDir::toNativeSeparators(m_filePath));

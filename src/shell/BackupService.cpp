@@ -4,7 +4,13 @@
 
 #include <firebird/Interface.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace shell {
@@ -43,6 +49,47 @@ struct ProviderReleaser
 {
     void operator()(IProvider *provider) const { provider->release(); }
 };
+
+// The Portuguese line for a stage of the server's verbose output, or empty for the lines
+// inside a stage (each column, each privilege) and for the ones that say nothing to the user.
+QString stageOf(const QString &serverLine)
+{
+    struct Stage
+    {
+        QRegularExpression pattern;
+        QString text; // %1: the first group of the pattern
+    };
+    auto stage = [](const char *pattern, const char *text) {
+        return Stage{QRegularExpression(QLatin1String("^gbak:\\s*") + QLatin1String(pattern)), QString::fromUtf8(text)};
+    };
+    static const std::vector<Stage> stages = {
+        // backup
+        stage("readied database", "Abrindo o banco de dados..."),
+        stage("creating file", "Criando o arquivo de backup..."),
+        stage("writing (domains|shadow|character sets|collations|tables|types|filters|id generators|exceptions"
+              "|functions|stored procedures|packages)",
+              "Gravando a estrutura do banco de dados..."),
+        stage("writing data for table (\\S+)", "Gravando os dados da tabela %1..."),
+        stage("writing (triggers|trigger messages|security classes|table constraints|referential constraints"
+              "|check constraints|SQL roles|names mapping)",
+              "Gravando gatilhos, restrições e permissões..."),
+        stage("closing file", "Concluindo o backup..."),
+        // restore
+        stage("opened file", "Lendo o arquivo de backup..."),
+        stage("created database", "Criando o banco de dados..."),
+        stage("restoring (domain|table|generator|exception|function|stored procedure|package)",
+              "Restaurando a estrutura do banco de dados..."),
+        stage("restoring data for table (\\S+)", "Restaurando os dados da tabela %1..."),
+        stage("creating indexes", "Criando os índices..."),
+        stage("(fixing|updating ownership|adding missing|adjusting|finishing)", "Concluindo a restauração..."),
+    };
+    for (const Stage &s : stages) {
+        const QRegularExpressionMatch m = s.pattern.match(serverLine);
+        if (m.hasMatch())
+            return s.text.contains(QLatin1String("%1")) ? s.text.arg(m.captured(1)) : s.text;
+    }
+    return {};
+}
 
 // One service manager session: attach, start the action described by fillStart, and
 // read the output line by line until the server says it has finished.
@@ -108,8 +155,11 @@ private:
                 return;
             const QString line = QString::fromLocal8Bit(reinterpret_cast<const char *>(p), int(length));
             lines << line;
-            if (progress)
-                progress(line);
+            const QString stage = stageOf(line);
+            if (progress && !stage.isEmpty() && stage != m_lastStage) {
+                m_lastStage = stage;
+                progress(stage);
+            }
         }
     }
 
@@ -117,9 +167,35 @@ private:
     IUtil *m_util;
     ThrowStatusWrapper m_status;
     const FirebirdServer &m_server;
+    QString m_lastStage;
 };
 
+// Puts the finished backup in place of the previous one in one step (the rename replaces
+// an existing file on every system), so there is never a moment without a backup.
+void replaceFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    const std::filesystem::path source(from.toStdWString()), target(to.toStdWString());
+#else
+    const std::filesystem::path source(QFile::encodeName(from).toStdString()),
+        target(QFile::encodeName(to).toStdString());
+#endif
+    std::error_code error;
+    std::filesystem::rename(source, target, error);
+    if (error)
+        throw BackupError(QStringLiteral("O backup foi gravado em %1, mas não substituiu o backup anterior %2: %3")
+                              .arg(from, to, QString::fromLocal8Bit(error.message().c_str())));
+}
+
 } // namespace
+
+bool FirebirdServer::isThisMachine() const
+{
+    static const QStringList loopback = {QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                         QStringLiteral("::1")};
+    return host.isEmpty() || loopback.contains(host, Qt::CaseInsensitive)
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
 
 QString FirebirdServer::serviceManagerName() const
 {
@@ -137,17 +213,35 @@ QStringList BackupService::backup(const BackupRequest &request, const Progress &
 {
     if (const QString refusal = request.refusal(); !refusal.isEmpty())
         throw BackupError(refusal);
+    // The server writes beside the previous backup and the program swaps the files once
+    // the server has finished, so a failure (a full disk) leaves the previous backup whole.
+    // A server on another machine writes to its own disk, which this program cannot
+    // reach to swap files: it writes the backup file itself, as before.
+    const bool swap = m_server.isThisMachine();
+    const QString written = swap ? request.backupFile + QStringLiteral(".parcial") : request.backupFile;
+    if (swap)
+        QFile::remove(written); // left by a backup that was cut short
     const QByteArray database = request.database.toLocal8Bit();
-    const QByteArray file = request.backupFile.toLocal8Bit();
+    const QByteArray file = written.toLocal8Bit();
     ServiceRun run(m_server);
-    return run.run(
-        [&](IXpbBuilder *spb, ThrowStatusWrapper *status) {
-            spb->insertTag(status, isc_action_svc_backup);
-            spb->insertString(status, isc_spb_dbname, database.constData());
-            spb->insertString(status, isc_spb_bkp_file, file.constData());
-            spb->insertTag(status, isc_spb_verbose);
-        },
-        progress);
+    QStringList lines;
+    try {
+        lines = run.run(
+            [&](IXpbBuilder *spb, ThrowStatusWrapper *status) {
+                spb->insertTag(status, isc_action_svc_backup);
+                spb->insertString(status, isc_spb_dbname, database.constData());
+                spb->insertString(status, isc_spb_bkp_file, file.constData());
+                spb->insertTag(status, isc_spb_verbose);
+            },
+            progress);
+    } catch (const BackupError &) {
+        if (swap)
+            QFile::remove(written);
+        throw;
+    }
+    if (swap)
+        replaceFile(written, request.backupFile);
+    return lines;
 }
 
 QStringList BackupService::restore(const QString &backupFile, const QString &database,

@@ -4,25 +4,42 @@
 #include "data/Db.h"
 #include "session/Session.h"
 
+#include <QRegularExpression>
 #include <QSet>
+
+#include <functional>
+#include <optional>
 
 #include <cmath>
 
 namespace shell {
 
+namespace {
+
+// CONVENIO.C_CONV holds three characters: a rewritten code must still fit.
+constexpr int kPlanCodeLength = 3;
+
+} // namespace
+
 QString StartupService::normalisePlanCode(const QString &code, bool *ok)
 {
-    QLocale locale = common::brLocale();
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool good = false;
-    const double value = locale.toDouble(code.trimmed(), &good);
+    // Only a plain number as a plan code is typed: digits, perhaps with a decimal comma.
+    // A sign, an exponent ("1e5") or a dot keeps the code as it is.
+    static const QRegularExpression plain(QStringLiteral("^\\d+(,\\d+)?$"));
+    const QString t = code.trimmed();
+    bool good = plain.match(t).hasMatch();
+    double value = 0;
+    if (good) {
+        QLocale locale = common::brLocale();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = locale.toDouble(t, &good);
+    }
     if (ok)
         *ok = good;
     if (!good)
         return code;
     const qint64 n = qint64(std::llround(value)); // halves away from zero, as the "000" pattern rounds
-    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(3, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + digits : digits;
+    return QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
 void StartupService::normalisePlanCodes(Session &session)
@@ -36,9 +53,9 @@ void StartupService::normalisePlanCodes(Session &session)
         const QString code = plans.text(i, QStringLiteral("C_CONV"));
         bool ok = false;
         const QString normal = normalisePlanCode(code, &ok);
-        // A plan whose code is no number keeps it: stopping here would leave the
-        // program without its laboratory record and rights.
-        if (!ok || normal == code || codes.contains(normal))
+        // A plan whose code is no number, or would not fit, keeps it: stopping here would
+        // leave the program without its laboratory record and rights.
+        if (!ok || normal == code || normal.size() > kPlanCodeLength || codes.contains(normal))
             continue;
         db.exec(QStringLiteral("update convenio set c_conv = :vnovo where id = :vid"),
                 {{QStringLiteral("vnovo"), normal}, {QStringLiteral("vid"), plans.value(i, QStringLiteral("ID"))}});
@@ -50,11 +67,25 @@ void StartupService::normalisePlanCodes(Session &session)
 void StartupService::initialise(Session &session)
 {
     data::Db &db = session.db();
-    normalisePlanCodes(session);
-    db.exec(QStringLiteral("delete from posto where co_posto is null"));
-    session.loadLaboratory();
-    session.setPatientCount(db.scalarInt(QStringLiteral("select count(*) from paciente")));
-    session.loadRights();
+    // Every step runs even when one before it failed: without the laboratory record and
+    // the rights row every menu entry would be refused to every user. The first failure
+    // is reported once all have run.
+    std::optional<data::DbError> failure;
+    auto step = [&](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const data::DbError &e) {
+            if (!failure)
+                failure = e;
+        }
+    };
+    step([&] { normalisePlanCodes(session); });
+    step([&] { db.exec(QStringLiteral("delete from posto where co_posto is null")); });
+    step([&] { session.loadLaboratory(); });
+    step([&] { session.setPatientCount(db.scalarInt(QStringLiteral("select count(*) from paciente"))); });
+    step([&] { session.loadRights(); });
+    if (failure)
+        throw *failure;
 }
 
 } // namespace shell

@@ -13,16 +13,19 @@ class StartupService
 {
 public:
     // A plan code as its number written with at least three digits ("7" -> "007",
-    // "1234" stays); the number is read with the decimal comma. ok is false for a
-    // code that is not a number.
+    // "1234" stays); the number is read with the decimal comma. ok is false, and the
+    // code comes back as it was, for anything but digits with an optional decimal
+    // comma ("AB", "-1", "1e5", "1.000").
     static QString normalisePlanCode(const QString &code, bool *ok);
 
     // Rewrites plan codes, removes posts without a code, reads the laboratory record,
-    // the patient count and the user's rights row into the session.
+    // the patient count and the user's rights row into the session. Each step runs
+    // whatever failed before it; the first failure is thrown after the last step.
     static void initialise(Session &session);
 
     // Rewrites every CONVENIO.C_CONV with normalisePlanCode. A code that is not a
-    // number, or whose rewritten form another plan already has, is left as it is.
+    // number, whose rewritten form would not fit the column, or whose rewritten form
+    // another plan already has, is left as it is.
     static void normalisePlanCodes(Session &session);
 };
 

@@ -95,6 +95,48 @@ private slots:
         runCounters(settings);
     }
 
+    // A workstation drawing a number while another holds the row: a bounded wait ending
+    // in Portuguese, and the number once the row is free again.
+    void heldCounterRowIsReportedInPortuguese_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<int>("counter"); // -1: the post's number
+        QTest::addColumn<QString>("numbering");
+        QTest::newRow("CODIGOS.CODLAB") << u"update codigos set codlab = codlab"_qs << int(data::Counter::CodLab)
+                                        << u"RGLAB"_qs;
+        QTest::newRow("CODIGOS.ORCAM") << u"update codigos set orcam = orcam"_qs << int(data::Counter::Orcam)
+                                       << u"orçamentos"_qs;
+        QTest::newRow("POSTO.CO_PACIENT") << u"update posto set co_pacient = co_pacient where co_posto = '001'"_qs
+                                          << -1 << u"posto 001"_qs;
+    }
+    void heldCounterRowIsReportedInPortuguese()
+    {
+        QFETCH(QString, hold);
+        QFETCH(int, counter);
+        QFETCH(QString, numbering);
+        TestDatabase fixture;
+        auto draw = [&](data::Db &db) {
+            return counter < 0 ? data::nextPostNumber(db, u"001"_qs) : data::nextCounter(db, data::Counter(counter));
+        };
+        auto holder = fixture.connectAgain();
+        auto held = std::make_unique<data::Transaction>(*holder);
+        held->exec(hold);
+
+        fixture.db().setLockTimeout(1);
+        QString error;
+        try {
+            draw(fixture.db());
+        } catch (const data::DbError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.contains(u"Outra estação de trabalho"_qs) && error.contains(numbering)
+                     && error.contains(u"tente novamente"_qs),
+                 qPrintable(error));
+
+        held.reset();
+        QVERIFY(draw(fixture.db()) > 0);
+    }
+
     void missingPostIsReported()
     {
         TestDatabase fixture;

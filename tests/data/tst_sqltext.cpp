@@ -6,6 +6,33 @@ class TestSqlText : public QObject
 {
     Q_OBJECT
 private slots:
+    // The column a refusal of a too long text names.
+    void columnOfMarker_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("insert by place") << u"insert into logs (usuario, atividade) values (?, ?)"_qs << 1 << u"ATIVIDADE"_qs;
+        QTest::newRow("insert after a function call")
+            << u"insert into t (a, b, c) values (coalesce(?, 1), 'x,y', ?)"_qs << 1 << u"C"_qs;
+        QTest::newRow("update set") << u"update paciente set nome = ? where id = ?"_qs << 0 << u"NOME"_qs;
+        QTest::newRow("where equal") << u"select * from t where x.nome=? and b = 1"_qs << 0 << u"NOME"_qs;
+        QTest::newRow("where different") << u"select * from t where a <> ?"_qs << 0 << u"A"_qs;
+        QTest::newRow("starting with") << u"select * from t where nome starting with ?"_qs << 0 << u"NOME"_qs;
+        QTest::newRow("like") << u"select * from t where nome LIKE ?"_qs << 0 << u"NOME"_qs;
+        QTest::newRow("question mark in a literal skipped")
+            << u"select '?' from t where a = ? and b = ?"_qs << 1 << u"B"_qs;
+        QTest::newRow("no column before") << u"select coalesce(?, 1) from t"_qs << 0 << QString();
+        QTest::newRow("no such marker") << u"select 1 from t"_qs << 0 << QString();
+    }
+    void columnOfMarker()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, marker);
+        QFETCH(QString, column);
+        QCOMPARE(data::columnOfMarker(sql, marker), column);
+    }
+
     void positional_data()
     {
         QTest::addColumn<QString>("sql");

@@ -4,7 +4,11 @@
 
 #include <firebird/Interface.h>
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,10 +192,83 @@ private slots:
             QVERIFY(progress.isEmpty());
         if (!succeeds)
             return;
-        QVERIFY(!progress.isEmpty());
+        // One Portuguese line per stage; the server's English stays out of sight.
+        QCOMPARE(progress.first(), u"Abrindo o banco de dados..."_qs);
+        QVERIFY2(progress.contains(u"Gravando os dados da tabela PESSOA..."_qs), qPrintable(progress.join(u'|')));
+        QCOMPARE(progress.last(), u"Concluindo o backup..."_qs);
+        QCOMPARE(progress.filter(u"gbak"_qs), QStringList());
+        QCOMPARE(progress.removeDuplicates(), 0);
+        QCOMPARE(QFileInfo::exists(request.backupFile + u".parcial"_qs), false);
 
         const QString restored = m_dir.filePath(QStringLiteral("restaurado.fdb"));
         service.restore(request.backupFile, restored, BackupService::RestoreMode::CreateNew);
+        QCOMPARE(TestDatabase::texts(restored, selectSample()), sampleRows);
+    }
+
+    // A second backup onto the same file: the previous backup is replaced only by a
+    // backup the server finished; any failure leaves it as it was.
+    void previousBackupSurvivesAFailure_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("finished backup replaces the previous one") << u"ok"_qs << true;
+        QTest::newRow("full disk keeps the previous backup") << u"full disk"_qs << false;
+        QTest::newRow("unwritable folder keeps the previous backup") << u"unwritable"_qs << false;
+        QTest::newRow("missing database keeps the previous backup") << u"missing database"_qs << false;
+    }
+    void previousBackupSurvivesAFailure()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, succeeds);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"destino"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        QString database = m_database;
+        QString mounted;
+        // The previous backup comes from another database, so the new one tells apart.
+        if (situation == u"full disk"_qs) {
+            if (geteuid() != 0)
+                QSKIP("mounting a small file system to fill needs root");
+            // Room for the small previous backup, not for the big one.
+            if (QProcess::execute(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=64k"_qs, u"tmpfs"_qs, folder}) != 0)
+                QSKIP("this machine does not allow mounting a small file system");
+            mounted = folder;
+            database = bigDatabase(dir.filePath(u"grande.fdb"_qs));
+        } else if (situation == u"missing database"_qs) {
+            database = dir.filePath(u"nao-existe.fdb"_qs);
+        }
+        auto unmount = qScopeGuard([&] {
+            if (!mounted.isEmpty())
+                QProcess::execute(u"umount"_qs, {mounted});
+        });
+        const BackupService service{shell::FirebirdServer{}};
+        const QString backupFile = QDir(folder).filePath(u"KESTROVAFB17.FBK"_qs);
+        const QString earlier = dir.filePath(u"anterior.fdb"_qs);
+        TestDatabase::create(earlier, {u"create table pessoa (id integer, nome varchar(40))"_qs,
+                                       u"insert into pessoa values (1, 'ANTIGA')"_qs});
+        service.backup({earlier, backupFile});
+        const QByteArray previous = contents(backupFile);
+        QVERIFY(!previous.isEmpty());
+        if (situation == u"unwritable"_qs) {
+            if (geteuid() == 0)
+                QSKIP("root writes into any folder");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        auto writable = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+        ScriptedDialogs dialogs;
+        const bool ok = service.run({database, backupFile}, dialogs);
+
+        QCOMPARE(ok, succeeds);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().kind, succeeds ? u"inform"_qs : u"error"_qs);
+        QCOMPARE(QFileInfo::exists(backupFile + u".parcial"_qs), false);
+        if (!succeeds) {
+            QCOMPARE(contents(backupFile), previous);
+            return;
+        }
+        const QString restored = dir.filePath(u"restaurado.fdb"_qs);
+        service.restore(backupFile, restored, BackupService::RestoreMode::CreateNew);
         QCOMPARE(TestDatabase::texts(restored, selectSample()), sampleRows);
     }
 
@@ -236,6 +313,24 @@ private slots:
     }
 
 private:
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A database whose backup is far bigger than 64 KB: random text does not compress.
+    static QString bigDatabase(const QString &path)
+    {
+        TestDatabase::create(path, {
+            u"create table grande (id integer, texto varchar(200))"_qs,
+            u"execute block as declare i integer = 0; begin while (i < 3000) do begin "
+            "insert into grande values (:i, uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) "
+            "|| uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid())); i = i + 1; end end"_qs,
+        });
+        return path;
+    }
+
     QTemporaryDir m_dir;
     QString m_database;
 };

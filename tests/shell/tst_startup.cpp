@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("decimal comma rounds") << u"2,5"_qs << u"003"_qs << true;
         QTest::newRow("not a number stays") << u"AB"_qs << u"AB"_qs << false;
         QTest::newRow("point is no thousands separator") << u"1.000"_qs << u"1.000"_qs << false;
+        QTest::newRow("negative stays") << u"-1"_qs << u"-1"_qs << false;
+        QTest::newRow("exponent stays") << u"1e5"_qs << u"1e5"_qs << false;
     }
     void planCode()
     {
@@ -34,6 +36,54 @@ private slots:
         bool good = !ok;
         QCOMPARE(StartupService::normalisePlanCode(code, &good), expected);
         QCOMPARE(good, ok);
+    }
+
+    // One plan code, or one step, that cannot be dealt with: the other plans are still
+    // rewritten and the session still gets its laboratory record and rights.
+    void oddPlanCodeKeepsRightsLoaded_data()
+    {
+        QTest::addColumn<QString>("odd");
+        QTest::addColumn<QString>("script"); // run on the database first
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("negative code") << u"-1"_qs << QString() << false;
+        QTest::newRow("code with an exponent") << u"1e5"_qs << QString() << false;
+        QTest::newRow("code with a decimal point") << u"1.5"_qs << QString() << false;
+        QTest::newRow("rewrite refused by the database")
+            << u"8"_qs
+            << u"create exception e_recusa 'recusado';\n"
+               "set term ^ ;\n"
+               "create trigger t_recusa for convenio before update as begin exception e_recusa; end^\n"
+               "set term ; ^"_qs
+            << true;
+    }
+    void oddPlanCodeKeepsRightsLoaded()
+    {
+        QFETCH(QString, odd);
+        QFETCH(QString, script);
+        QFETCH(bool, reported);
+        TestDatabase fixture;
+        data::Db &db = fixture.db();
+        if (!script.isEmpty())
+            db.executeScript(script);
+        for (const QString &code : {odd, u"7"_qs})
+            db.exec(u"insert into convenio (c_conv, nome) values (:c, :c)"_qs, {{u"c"_qs, code}});
+        db.exec(u"insert into senhas (usuario, cadastro) values ('MARIA', 'S')"_qs);
+
+        ScriptedDialogs dialogs;
+        shell::Session session(db, dialogs);
+        session.setUser(u"MARIA"_qs, QString());
+        QString error;
+        try {
+            StartupService::initialise(session);
+        } catch (const data::DbError &e) {
+            error = e.text();
+        }
+        QCOMPARE(!error.isEmpty(), reported);
+        QVERIFY(session.hasRight(u"CADASTRO"_qs));
+        QCOMPARE(session.lab(u"ESTACAO"_qs), u"CENTRAL"_qs);
+        QCOMPARE(db.scalar(u"select c_conv from convenio where nome = :n"_qs, {{u"n"_qs, odd}}).toString(), odd);
+        QCOMPARE(db.scalar(u"select c_conv from convenio where nome = '7'"_qs).toString(),
+                 reported ? u"7"_qs : u"007"_qs);
     }
 
     void initialisation()

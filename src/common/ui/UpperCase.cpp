@@ -1,5 +1,7 @@
 #include "common/ui/UpperCase.h"
 
+#include "common/Latin1.h"
+
 #include <QLineEdit>
 #include <QValidator>
 
@@ -11,7 +13,7 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
-        input = input.toUpper();
+        input = common::toUpperLatin1(input);
         return Acceptable;
     }
 };

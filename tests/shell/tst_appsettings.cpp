@@ -1,0 +1,54 @@
+#include "shell/AppSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The settings file holds the database administrator's password: once written it
+    // is readable by its owner only, whether it was new or readable by everyone before.
+    void writtenFileIsReadableByItsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<int>("modeBefore"); // QFile::Permissions
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        QTest::newRow("new file") << false << 0;
+        QTest::newRow("file readable by every user (0644)")
+            << true << int(ownerOnly | QFile::ReadGroup | QFile::ReadOther);
+        QTest::newRow("file writable by every user (0666)")
+            << true << int(ownerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+        QTest::newRow("file already owner only (0600)") << true << int(ownerOnly);
+    }
+    void writtenFileIsReadableByItsOwnerOnly()
+    {
+        QFETCH(bool, existed);
+        QFETCH(int, modeBefore);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"kestrova.ini"_qs);
+        if (existed) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[config]\nporta=3051\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(path, QFile::Permissions::fromInt(modeBefore)));
+        }
+        const shell::AppSettings settings(path);
+        QString error;
+        QVERIFY2(settings.saveDatabaseLocation(u"servidor"_qs, u"/dados/KESTROVAFB17.FDB"_qs, &error),
+                 qPrintable(error));
+
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(settings.connection().host, u"servidor"_qs);
+        QCOMPARE(settings.connection().port, existed ? 3051 : 3050);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"
