@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
+#include "catalog/ui/CatalogScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -108,6 +109,7 @@ int main(int argc, char *argv[])
     session::ScreenRegistry screens;
     shell::registerShellScreens(screens, settings);
     reports::registerReportsScreens(screens);
+    catalog::registerCatalogScreens(screens);
 
     session::Session session(db, dialogs);
     shell::FrmPrinc main(session, screens, settings);
