@@ -4,6 +4,7 @@
 #include "SplashScreen.h"
 
 #include "common/Paths.h"
+#include "common/ui/AppStyle.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "catalog/ui/CatalogScreens.h"
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     }
     QApplication::setApplicationDisplayName(QStringLiteral("KESTROVA17"));
     installTranslations(app);
+    common::style::apply(app);
 
     const shell::AppSettings settings;
     SplashScreen splash;

@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include "common/ui/AppStyle.h"
 #include "shell/AppSettings.h"
 #include "session/Session.h"
 #include "shell/UserStore.h"
@@ -40,6 +41,7 @@ void save(QWidget &widget, const QString &folder, const QString &name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    common::style::apply(app);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
 

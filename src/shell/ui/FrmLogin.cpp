@@ -19,7 +19,6 @@ FrmLogin::FrmLogin(data::Db &db, Dialogs &dialogs, QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FrmLogin"));
-    setStyleSheet(QStringLiteral("QDialog#FrmLogin { border: 2px solid #1c4e80; background: #f4f7fb; }"));
     forceUpperCase(ui->edSenha);
     connect(ui->btnOk, &QPushButton::clicked, this, &FrmLogin::tryLogin);
     connect(ui->btnSair, &QPushButton::clicked, this, &FrmLogin::leave);

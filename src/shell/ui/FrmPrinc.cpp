@@ -47,12 +47,6 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
     setObjectName(QStringLiteral("FrmPrinc"));
     setWindowTitle(QStringLiteral("kestrova17"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "QWidget#FrmPrinc { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3f7fb, stop:1 #d3e0ee); }"
-        "QFrame#pnlTile { background: white; border: 1px solid #c5d3e2; border-radius: 14px; }"
-        "QFrame#pnlTile:hover { border: 1px solid #1f6fb5; background: #f5f9fd; }"
-        "QLabel[legenda=\"true\"] { color: #1c3d5e; font-weight: bold; }"
-        "QLabel[legenda=\"true\"]:hover { color: #1f6fb5; text-decoration: underline; }"));
 
     auto *content = new QVBoxLayout;
     content->setContentsMargins(kMargin, 18, kMargin, 18);
@@ -61,19 +55,15 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
     auto *title = new QLabel(QStringLiteral("K E S T R O V A"), this);
     title->setObjectName(QStringLiteral("lblTitulo"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 34pt; font-weight: bold; color: #1c4e80;"));
     auto *subtitle = new QLabel(QStringLiteral("Sistema para Laboratório de Análises Clínicas"), this);
     subtitle->setObjectName(QStringLiteral("lblSubtitulo"));
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("font-size: 15pt; color: #34495e;"));
     m_licenca = new QLabel(this);
     m_licenca->setObjectName(QStringLiteral("lblLicenca"));
     m_licenca->setAlignment(Qt::AlignCenter);
-    m_licenca->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #34495e;"));
     m_cnpj = new QLabel(this);
     m_cnpj->setObjectName(QStringLiteral("lblCnpj"));
     m_cnpj->setAlignment(Qt::AlignCenter);
-    m_cnpj->setStyleSheet(QStringLiteral("font-size: 11pt; color: #34495e;"));
 
     content->addWidget(title);
     content->addWidget(subtitle);
@@ -96,7 +86,6 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
 
     m_encerrar = new QMenu(this);
     m_encerrar->setObjectName(QStringLiteral("mnuEncerrar"));
-    m_encerrar->setStyleSheet(QStringLiteral("QMenu { font-size: 12pt; } QMenu::item { padding: 6px 28px; }"));
     QAction *minimizar = m_encerrar->addAction(QStringLiteral("Minimizar"));
     minimizar->setObjectName(QStringLiteral("actMinimizar"));
     connect(minimizar, &QAction::triggered, this, &QWidget::showMinimized);
@@ -122,7 +111,7 @@ QToolButton *FrmPrinc::iconButton(const QString &name, const QString &icon, cons
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    button->setProperty("papel", QStringLiteral("icone"));
     return button;
 }
 
@@ -131,15 +120,11 @@ QWidget *FrmPrinc::buildHeader()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("barraTopo"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral(
-        "QWidget#barraTopo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #163f68, stop:1 #1f6fb5); }"
-        "QLabel { color: white; font-size: 12pt; }"));
 
     QToolButton *menu = iconButton(QStringLiteral("Menu"), QStringLiteral("Menu"), QStringLiteral("Abrir o menu"));
     menu->setIconSize(QSize(40, 40));
     auto *menuCaption = new CaptionLabel(QStringLiteral("Menu"), bar);
     menuCaption->setObjectName(QStringLiteral("lblMenu"));
-    menuCaption->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     auto openMenu = [this] {
         m_panel->setGeometry(rect());
         m_panel->raise();
@@ -157,7 +142,6 @@ QWidget *FrmPrinc::buildHeader()
     end->setIconSize(QSize(40, 40));
     auto *endCaption = new CaptionLabel(QStringLiteral("Encerrar o Kestrova"), bar);
     endCaption->setObjectName(QStringLiteral("lblEncerrar"));
-    endCaption->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold;"));
     auto popup = [this] { m_encerrar->popup(QCursor::pos()); };
     connect(end, &QToolButton::clicked, this, popup);
     connect(endCaption, &CaptionLabel::clicked, this, popup);
@@ -216,15 +200,12 @@ QWidget *FrmPrinc::buildClockBar()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("barraRelogio"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#barraRelogio { background: #163f68; }"
-                                      "QLabel { font-size: 12pt; color: white; }"));
     m_totalPac = new QLabel(bar);
     m_totalPac->setObjectName(QStringLiteral("totalPac"));
     m_data = new QLabel(bar);
     m_data->setObjectName(QStringLiteral("datahoje"));
     m_hora = new QLabel(bar);
     m_hora->setObjectName(QStringLiteral("hora"));
-    m_hora->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(16, 6, 16, 6);
     layout->addWidget(m_totalPac);
