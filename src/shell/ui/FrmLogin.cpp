@@ -23,7 +23,7 @@ FrmLogin::FrmLogin(data::Db &db, Dialogs &dialogs, QWidget *parent)
     connect(ui->btnOk, &QPushButton::clicked, this, &FrmLogin::tryLogin);
     connect(ui->btnSair, &QPushButton::clicked, this, &FrmLogin::leave);
     connect(ui->btnSuporte, &QPushButton::clicked, this, [this] {
-        FrmSuporte support(this);
+        FrmSuporte support(m_supportText, this);
         support.exec();
     });
 }

@@ -279,6 +279,7 @@ void FrmPrinc::showEvent(QShowEvent *event)
 void FrmPrinc::login()
 {
     FrmLogin dialog(m_session.db(), m_session.dialogs(), this);
+    dialog.setSupportText(m_settings.supportText());
     connect(&dialog, &FrmLogin::activated, this, &FrmPrinc::loginShown);
     if (dialog.exec() != QDialog::Accepted) {
         endProgram();
