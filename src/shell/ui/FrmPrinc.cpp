@@ -5,6 +5,7 @@
 #include "common/Formats.h"
 #include "data/DbError.h"
 #include "shell/AppSettings.h"
+#include "update/BackgroundDownloader.h"
 #include "update/CurlDownloader.h"
 #include "session/Session.h"
 #include "shell/StartupService.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -367,25 +369,37 @@ void FrmPrinc::printStock(bool minimumOnly)
     });
 }
 
+// The transfer runs on its own thread while a progress box with "Cancelar" stays live.
 void FrmPrinc::runUpdate()
 {
-    update::CurlDownloader downloader;
+    update::CurlDownloader network;
+    update::BackgroundDownloader downloader(network);
     // The update is checked against the key the program carries, never one from a settings file.
     update::UpdateService service(downloader, update::UpdateVerifier());
-    bool busy = false;
-    service.setBusyHook([&busy](bool on) {
-        if (on == busy)
-            return;
-        busy = on;
+    QProgressDialog progress(QStringLiteral("Baixando a atualização do Kestrova..."), QStringLiteral("Cancelar"), 0, 0,
+                             this);
+    progress.setObjectName(QStringLiteral("dlgProgressoUpdate"));
+    progress.setWindowTitle(QStringLiteral("Update do Kestrova"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.reset();
+    connect(&progress, &QProgressDialog::canceled, &progress, [&downloader] { downloader.cancel(); });
+    downloader.setProgress([&progress](qint64 received, qint64 total) {
+        // Kilobytes keep the bar's range inside an int for any program size.
+        progress.setMaximum(int(total / 1024));
+        progress.setValue(int(received / 1024));
+        return !progress.wasCanceled();
+    });
+    service.setBusyHook([&progress](bool on) {
         if (on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            progress.show();
         else
-            QApplication::restoreOverrideCursor();
+            progress.hide();
     });
     const update::UpdateService::Outcome outcome =
         service.run(m_settings.updateBaseUrl(), QCoreApplication::applicationFilePath(), m_session.dialogs());
-    if (busy)
-        QApplication::restoreOverrideCursor();
     if (outcome == update::UpdateService::Outcome::Installed)
         endProgram();
 }
