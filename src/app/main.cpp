@@ -3,11 +3,11 @@
 #include "SingleInstance.h"
 #include "SplashScreen.h"
 
+#include "catalog/ui/CatalogScreens.h"
 #include "common/Paths.h"
 #include "common/ui/AppStyle.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
-#include "catalog/ui/CatalogScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"

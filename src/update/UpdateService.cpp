@@ -2,9 +2,9 @@
 
 #include "common/Dialogs.h"
 #include "update/Downloader.h"
+#include "update/SystemFiles.h"
 #include "update/UpdateInstaller.h"
 #include "update/UpdateManifest.h"
-#include "update/SystemFiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -7,8 +7,9 @@
 #include "TestDatabase.h"
 
 #include "common/ui/AppStyle.h"
-#include "shell/AppSettings.h"
 #include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
+#include "shell/AppSettings.h"
 #include "shell/UserStore.h"
 #include "shell/ui/FrmBackup.h"
 #include "shell/ui/FrmCaminhoBanco.h"
@@ -21,7 +22,6 @@
 #include "shell/ui/FrmRglab.h"
 #include "shell/ui/FrmSenhas.h"
 #include "shell/ui/Frmconfig.h"
-#include "session/ui/ScreenRegistry.h"
 #include "shell/ui/ShellScreens.h"
 
 #include <QApplication>

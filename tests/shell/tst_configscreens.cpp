@@ -3,8 +3,8 @@
 #include "TestDatabase.h"
 
 #include "data/Counters.h"
-#include "shell/AppSettings.h"
 #include "session/Session.h"
+#include "shell/AppSettings.h"
 #include "shell/SignatureStore.h"
 #include "shell/ui/FrmBackup.h"
 #include "shell/ui/FrmPosto.h"

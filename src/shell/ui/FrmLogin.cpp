@@ -2,8 +2,8 @@
 
 #include "ui_FrmLogin.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
 #include "shell/ui/FrmSuporte.h"

@@ -2,9 +2,9 @@
 
 #include "ui_Frmconfig.h"
 
+#include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/FormFit.h"
-#include "common/Dialogs.h"
 #include "common/ui/RowsModel.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
