@@ -8,6 +8,7 @@
 #include "common/ui/AppStyle.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
+#include "reception/ui/ReceptionScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -115,6 +116,7 @@ int main(int argc, char *argv[])
     shell::registerShellScreens(screens, settings);
     reports::registerReportsScreens(screens);
     catalog::registerCatalogScreens(screens);
+    reception::registerReceptionScreens(screens);
 
     session::Session session(db, dialogs);
     shell::FrmPrinc main(session, screens, settings);
