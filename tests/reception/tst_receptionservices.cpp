@@ -1,0 +1,417 @@
+#include "ReceptionFixture.h"
+
+#include "reception/PaymentService.h"
+#include "reception/RegistrationService.h"
+#include "reception/RepetitionService.h"
+#include "reception/RequisitionDeletion.h"
+
+#include "common/UserError.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTest>
+
+#include <thread>
+
+using namespace reception;
+
+namespace {
+QString errorOf(const std::function<void()> &act)
+{
+    try {
+        act();
+    } catch (const common::UserError &e) {
+        return e.text();
+    }
+    return {};
+}
+} // namespace
+
+// The reception's writes on a real database: numbering, repetition, payment, saving, deletion.
+class TestReceptionServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void repetition_data()
+    {
+        QTest::addColumn<QString>("chosenPost");
+        QTest::addColumn<QString>("broken"); // table whose insert fails mid-way
+        QTest::addColumn<QString>("newCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("new code from the chosen requisition's post counter")
+            << u"001"_qs << QString() << u"001-0000000042"_qs << QString();
+        QTest::newRow("post without a row refused, nothing written")
+            << u"999"_qs << QString() << QString() << u"não está cadastrado"_qs;
+        QTest::newRow("failing result line gives everything back, the post number too")
+            << u"001"_qs << u"result"_qs << QString() << u"falha provocada"_qs;
+    }
+    void repetition()
+    {
+        QFETCH(QString, chosenPost);
+        QFETCH(QString, broken);
+        QFETCH(QString, newCode);
+        QFETCH(QString, error);
+        ReceptionFixture f;
+        f.db().exec(u"update posto set co_pacient = 41"_qs);
+        const QString chosen = chosenPost + u"-0000000007"_qs;
+        // The chosen visit is older than the patient's newest, whose data the repetition takes.
+        f.addRequisition(chosen, u"0001X00005"_qs, QDate(2024, 1, 10),
+                         {{u"ENDERECO"_qs, u"RUA VELHA"_qs}, {u"SENHA"_qs, u"OLD111"_qs}, {u"PAGO"_qs, u"SIM"_qs}});
+        f.addRequisition(u"001-0000000020"_qs, u"0001X00005"_qs, QDate(2024, 6, 1),
+                         {{u"ENDERECO"_qs, u"RUA NOVA"_qs}, {u"SENHA"_qs, u"NEW222"_qs}});
+        f.addRequisition(u"001-0000000003"_qs, u"0001X00005"_qs, QDate(2023, 1, 1),
+                         {{u"ENDERECO"_qs, u"RUA ANTIGA"_qs}});
+        f.addRequisition(u"001-0000000030"_qs, u"0001X00099"_qs, QDate(2025, 1, 1)); // someone else
+        f.addExam(chosen, u"GLI"_qs, 1);
+        f.addExam(chosen, u"HEM"_qs, 3);
+        if (!broken.isEmpty())
+            f.breakTable(broken, u"insert"_qs);
+        const qint64 requisitions = f.count(u"select count(*) from paciente"_qs);
+
+        QString code;
+        const QString got = errorOf([&] { code = RepetitionService(f.session).repeat(chosen, QDate(2025, 3, 5)); });
+        if (!error.isEmpty()) {
+            QVERIFY2(got.contains(error), qPrintable(got));
+            QCOMPARE(f.count(u"select count(*) from paciente"_qs), requisitions);
+            QCOMPARE(f.count(u"select count(*) from resultdia"_qs), 2);
+            QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), 41);
+            return;
+        }
+        QCOMPARE(got, QString());
+        QCOMPARE(code, newCode);
+        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), 42);
+        const Record r = RequisitionStore(f.db()).read(code);
+        QCOMPARE(r.value(u"PACIENTE"_qs).toString(), u"0001X00005"_qs);
+        QCOMPARE(r.value(u"SENHA"_qs).toString(), u"NEW222"_qs);
+        QCOMPARE(r.value(u"ENDERECO"_qs).toString(), u"RUA NOVA"_qs);
+        QCOMPARE(r.value(u"C_PACIENTE"_qs).toString(), u"0000000042"_qs);
+        QCOMPARE(r.value(u"D_CADASTRO"_qs).toDate(), QDate(2025, 3, 5));
+        QCOMPARE(r.value(u"IDADE"_qs).toString(), u"44 A"_qs);
+        QCOMPARE(r.value(u"NO_USUARIO"_qs).toString(), u"ANA"_qs);
+        QCOMPARE(r.value(u"ENVALVARO"_qs).toString(), u"NÃO"_qs);
+        QCOMPARE(r.value(u"SINAL"_qs).toDouble(), 0.0);
+        QCOMPARE(r.value(u"PAGO"_qs), QVariant());
+        // The chosen requisition's exams, without results; their lines keep their numbers.
+        const data::Rows exams = f.db().query(
+            u"select c_exame, valor, dep, net, data from resultdia where codigo_int = :c order by id"_qs, {{u"c"_qs, code}});
+        QCOMPARE(exams.size(), 2);
+        QCOMPARE(exams.text(1, u"C_EXAME"_qs), u"HEM"_qs);
+        QCOMPARE(exams.value(1, u"VALOR"_qs).toDouble(), 12.5);
+        QCOMPARE(exams.value(1, u"DEP"_qs), QVariant());
+        QCOMPARE(exams.value(1, u"NET"_qs), QVariant());
+        QCOMPARE(exams.value(1, u"DATA"_qs).toDate(), QDate(2025, 3, 5));
+        const data::Rows lines = f.db().query(
+            u"select c_exame, controle, resultado, unidade from result where codigo_int = :c order by c_exame, controle"_qs,
+            {{u"c"_qs, code}});
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.text(0, u"C_EXAME"_qs) + lines.text(0, u"CONTROLE"_qs), u"GLI1"_qs);
+        QCOMPARE(lines.text(3, u"C_EXAME"_qs) + lines.text(3, u"CONTROLE"_qs), u"HEM3"_qs);
+        QCOMPARE(lines.value(3, u"RESULTADO"_qs), QVariant());
+        QCOMPARE(lines.text(3, u"UNIDADE"_qs), u"mg/dL"_qs);
+    }
+
+    void payment_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("actions"); // C confirm, X cancel
+        QTest::addColumn<QString>("pago");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("private requisition confirmed") << true << u"N"_qs << u"C"_qs << u"SIM"_qs << 1 << u"DI"_qs << QString();
+        QTest::newRow("confirmed twice leaves one cash entry") << true << u"N"_qs << u"CC"_qs << u"SIM"_qs << 1 << u"DI"_qs << QString();
+        QTest::newRow("billed to the plan") << true << u"S"_qs << u"C"_qs << u"SIM"_qs << 1 << u"CV"_qs << QString();
+        QTest::newRow("neither billed nor private") << true << QString() << u"C"_qs << u"SIM"_qs << 1 << QString() << QString();
+        QTest::newRow("cancelled keeps the cash entry") << true << u"N"_qs << u"CX"_qs << u"NÃO"_qs << 1 << u"DI"_qs << QString();
+        QTest::newRow("without FATURAMENTO refused") << false << u"N"_qs << u"C"_qs << QString() << 1 << u"XX"_qs
+                                                     << PaymentService::refusal();
+        QTest::newRow("cancel without FATURAMENTO refused") << false << u"N"_qs << u"X"_qs << QString() << 1 << u"XX"_qs
+                                                            << PaymentService::refusal();
+    }
+    void payment()
+    {
+        QFETCH(bool, right);
+        QFETCH(QString, faturado);
+        QFETCH(QString, actions);
+        QFETCH(QString, pago);
+        QFETCH(int, entries);
+        QFETCH(QString, forma);
+        QFETCH(QString, error);
+        ReceptionFixture f(right);
+        const QString code = u"001-0000000001"_qs;
+        f.addRequisition(code, u"0001X00001"_qs, QDate(2025, 2, 3), {{u"FATURADO"_qs, faturado}});
+        // An entry left from before: the confirmation replaces it.
+        f.db().exec(u"insert into caixa (doc, forma, credito) values (:c, 'XX', 1)"_qs, {{u"c"_qs, code}});
+        QString got;
+        for (QChar action : actions)
+            got = errorOf([&] {
+                PaymentService payment(f.session);
+                action == u'C' ? payment.confirm(code) : payment.cancel(code);
+            });
+        QCOMPARE(got, error);
+        QCOMPARE(RequisitionStore(f.db()).read(code).value(u"PAGO"_qs).toString(), pago);
+        const data::Rows cash = f.db().query(u"select * from caixa where doc = :c"_qs, {{u"c"_qs, code}});
+        QCOMPARE(cash.size(), entries);
+        QCOMPARE(cash.text(0, u"FORMA"_qs), forma);
+        if (error.isEmpty()) {
+            QCOMPARE(cash.value(0, u"DATA"_qs).toDate(), QDate(2025, 2, 3));
+            QCOMPARE(cash.value(0, u"CREDITO"_qs).toDouble(), 35.5);
+            QCOMPARE(cash.value(0, u"DEBITO"_qs).toDouble(), 0.0);
+            QCOMPARE(cash.text(0, u"HISTORICO"_qs), u"MARIA DA SILVA"_qs);
+            QCOMPARE(cash.text(0, u"CODNET"_qs), u"0001"_qs);
+        }
+    }
+
+    void newPerson_data()
+    {
+        QTest::addColumn<bool>("emptyLaboratory");
+        QTest::addColumn<bool>("sixDigits");
+        QTest::addColumn<int>("post"); // CODPOSTO of the chosen post
+        QTest::addColumn<QString>("provisional");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("first person ever: six digits, no X") << true << false << 1 << u"0001000001"_qs << u"0001100001"_qs;
+        QTest::newRow("later person: X and five digits") << false << false << 3 << u"0001X00001"_qs << u"0001300001"_qs;
+        QTest::newRow("Sem Cadastro: six digits") << false << true << 2 << u"0001000001"_qs << u"0001200001"_qs;
+    }
+    void newPerson()
+    {
+        QFETCH(bool, emptyLaboratory);
+        QFETCH(bool, sixDigits);
+        QFETCH(int, post);
+        QFETCH(QString, provisional);
+        QFETCH(QString, completed);
+        ReceptionFixture f;
+        if (!emptyLaboratory)
+            f.addRequisition(u"001-0000000500"_qs, u"0001X09999"_qs, QDate(2020, 1, 1));
+        f.db().exec(u"update posto set codposto = :n"_qs, {{u"n"_qs, post}});
+        RegistrationService service(f.session);
+        const Record r = service.prepareNewPerson(sixDigits, QDate(2025, 3, 5), QTime(9, 7));
+        QCOMPARE(r.value(u"PACIENTE"_qs).toString(), provisional);
+        QCOMPARE(f.count(u"select codlab from codigos"_qs), 1);
+        QCOMPARE(r.value(u"CODNET"_qs).toString(), u"0001"_qs);
+        QCOMPARE(r.value(u"LABNET"_qs).toString(), u"LABORATORIO"_qs);
+        QCOMPARE(r.value(u"HORARIO"_qs).toString(), u"09:07"_qs);
+        QCOMPARE(r.value(u"SENHA"_qs).toString().size(), 6);
+        // Each exit from "Posto" on a new row consumes a number; the code shows the last.
+        const RegistrationService::Numbers first = service.handOutCode(u"001"_qs, provisional, true);
+        const RegistrationService::Numbers second = service.handOutCode(u"001"_qs, provisional, true);
+        QCOMPARE(first.code, u"001-0000000001"_qs);
+        QCOMPARE(second.code, u"001-0000000002"_qs);
+        QCOMPARE(second.number, u"0000000002"_qs);
+        QCOMPARE(second.patientCode, completed);
+        QCOMPARE(service.handOutCode(u"001"_qs, provisional, false).patientCode, provisional);
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<Record>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("empresaCod");
+        QTest::addColumn<QString>("logged"); // "now", "visit" or empty
+        const Record complete{{u"LAB"_qs, u"001"_qs},         {u"C_PACIENTE"_qs, u"0000000001"_qs},
+                              {u"CODIGO_INT"_qs, u"001-0000000001"_qs}, {u"NOME"_qs, u"JOSÉ"_qs},
+                              {u"SEXO"_qs, u"M"_qs},          {u"CRM"_qs, u"1234"_qs},
+                              {u"C_CONV"_qs, u"002"_qs},      {u"D_CADASTRO"_qs, QDate(2025, 3, 5)},
+                              {u"HORARIO"_qs, u"08:30"_qs},   {u"PACIENTE"_qs, u"0001100001"_qs}};
+        auto with = [&](const QString &column, const QVariant &value) {
+            Record r = complete;
+            r.insert(column, value);
+            return r;
+        };
+        QTest::newRow("new person saved with a log row stamped now")
+            << int(RegistrationKind::Incluir) << true << complete << QString() << u"S"_qs << QString() << u"now"_qs;
+        QTest::newRow("known person logged at the visit's date and time")
+            << int(RegistrationKind::Cadastro) << true << complete << QString() << u"S"_qs << QString() << u"visit"_qs;
+        QTest::newRow("company named gives its code")
+            << int(RegistrationKind::Incluir) << true << with(u"EMPRESA"_qs, u"ACME"_qs) << QString() << u"S"_qs
+            << u"77"_qs << u"now"_qs;
+        QTest::newRow("plan that does not exist leaves FATURADO empty")
+            << int(RegistrationKind::Incluir) << true << with(u"C_CONV"_qs, u"999"_qs) << QString() << QString()
+            << QString() << u"now"_qs;
+        QTest::newRow("missing name refused") << int(RegistrationKind::Incluir) << true << with(u"NOME"_qs, u" "_qs)
+                                              << RegistrationService::incomplete() << QString() << QString() << QString();
+        QTest::newRow("missing professional refused")
+            << int(RegistrationKind::Cadastro) << true << with(u"CRM"_qs, QString()) << RegistrationService::incomplete()
+            << QString() << QString() << QString();
+        QTest::newRow("missing entry date refused")
+            << int(RegistrationKind::Incluir) << true << with(u"D_CADASTRO"_qs, QDate())
+            << RegistrationService::incomplete() << QString() << QString() << QString();
+        QTest::newRow("editing another post keeps the code, no log row")
+            << int(RegistrationKind::Editar) << false << with(u"LAB"_qs, u"002"_qs) << QString() << u"S"_qs << QString()
+            << QString();
+    }
+    void save()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, isNew);
+        QFETCH(Record, typed);
+        QFETCH(QString, error);
+        QFETCH(QString, faturado);
+        QFETCH(QString, empresaCod);
+        QFETCH(QString, logged);
+        ReceptionFixture f;
+        f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('002', 'UNIMED', 'S')"_qs);
+        f.db().exec(u"insert into empresa (codigo, nome) values ('77', 'ACME')"_qs);
+        if (!isNew)
+            f.addRequisition(u"001-0000000001"_qs, u"0001100001"_qs, QDate(2025, 3, 5));
+        Record record = typed;
+        const QString got = errorOf([&] { RegistrationService(f.session).save(record, RegistrationKind(kind), isNew); });
+        QCOMPARE(got, error);
+        if (!error.isEmpty()) {
+            QCOMPARE(f.count(u"select count(*) from paciente"_qs), 0);
+            QCOMPARE(f.count(u"select count(*) from logs"_qs), 0);
+            return;
+        }
+        const data::Rows rows = f.db().query(u"select * from paciente"_qs);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.text(0, u"CODIGO_INT"_qs), u"001-0000000001"_qs);
+        QCOMPARE(rows.text(0, u"LAB"_qs), typed.value(u"LAB"_qs).toString());
+        QCOMPARE(rows.text(0, u"FATURADO"_qs), faturado);
+        QCOMPARE(rows.text(0, u"EMPRESA_COD"_qs), empresaCod);
+        QCOMPARE(rows.text(0, u"NO_USUARIO"_qs), u"ANA"_qs);
+        QCOMPARE(rows.value(0, u"ENTREGA"_qs).toDouble(), 0.0);
+        const data::Rows log = f.db().query(u"select * from logs"_qs);
+        QCOMPARE(log.size(), logged.isEmpty() ? 0 : 1);
+        if (logged.isEmpty())
+            return;
+        QCOMPARE(log.text(0, u"ATIVIDADE"_qs), u"Inclusão do Paciente: JOSÉ"_qs);
+        QCOMPARE(log.text(0, u"CODINT"_qs), u"001-0000000001"_qs);
+        QCOMPARE(log.text(0, u"CODNET"_qs), u"0001"_qs);
+        QCOMPARE(log.value(0, u"DATA"_qs).toDate(), logged == u"now"_qs ? QDate::currentDate() : QDate(2025, 3, 5));
+        if (logged == u"visit"_qs)
+            QCOMPARE(log.value(0, u"HORA"_qs).toTime(), QTime(8, 30));
+    }
+
+    void entryChecks_data()
+    {
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QDate>("birth");
+        QTest::addColumn<QString>("sexMessage");
+        QTest::addColumn<QString>("birthMessage");
+        QTest::newRow("F and a past date") << u"F"_qs << QDate(1990, 1, 1) << QString() << QString();
+        QTest::newRow("M") << u"M"_qs << QDate(2025, 3, 5) << QString() << QString();
+        QTest::newRow("empty sex, empty date") << QString() << QDate() << u"Preenchimento do sexo é obrigatório!"_qs
+                                               << u"Data de nascimento inválida!"_qs;
+        QTest::newRow("other letter, future date") << u"X"_qs << QDate(2025, 3, 6) << u"Código para sexo inválido!"_qs
+                                                   << u"Data de nascimento inválida!"_qs;
+    }
+    void entryChecks()
+    {
+        QFETCH(QString, sex);
+        QFETCH(QDate, birth);
+        QFETCH(QString, sexMessage);
+        QFETCH(QString, birthMessage);
+        QCOMPARE(RegistrationService::checkSex(sex), sexMessage);
+        QCOMPARE(RegistrationService::checkBirthDate(birth, QDate(2025, 3, 5)), birthMessage);
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<QString>("brokenTable");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("requisition and everything of it go, with a log row") << QString() << QString();
+        QTest::newRow("failing cash deletion leaves it whole") << u"caixa"_qs << u"falha provocada"_qs;
+    }
+    void deletion()
+    {
+        QFETCH(QString, brokenTable);
+        QFETCH(QString, error);
+        ReceptionFixture f;
+        const QString code = u"001-0000000001"_qs;
+        f.addRequisition(code, u"0001X00001"_qs, QDate(2025, 3, 5));
+        f.addRequisition(u"001-0000000002"_qs, u"0001X00002"_qs, QDate(2025, 3, 5));
+        f.addExam(code, u"GLI"_qs, 2);
+        f.addExam(u"001-0000000002"_qs, u"GLI"_qs, 2);
+        f.db().exec(u"insert into texto (codigo_int, c_exame) values (:c, 'GLI')"_qs, {{u"c"_qs, code}});
+        f.db().exec(u"insert into caixa (doc) values (:c)"_qs, {{u"c"_qs, code}});
+        if (!brokenTable.isEmpty())
+            f.breakTable(brokenTable, u"delete"_qs);
+        const QString got = errorOf([&] { RequisitionDeletion(f.session).remove(code); });
+        QVERIFY2(error.isEmpty() ? got.isEmpty() : got.contains(error), qPrintable(got));
+        const int left = error.isEmpty() ? 0 : 1;
+        const data::Params c{{u"c"_qs, code}};
+        QCOMPARE(f.count(u"select count(*) from paciente where codigo_int = :c"_qs, c), left);
+        QCOMPARE(f.count(u"select count(*) from resultdia where codigo_int = :c"_qs, c), left);
+        QCOMPARE(f.count(u"select count(*) from result where codigo_int = :c"_qs, c), 2 * left);
+        QCOMPARE(f.count(u"select count(*) from texto where codigo_int = :c"_qs, c), left);
+        QCOMPARE(f.count(u"select count(*) from caixa where doc = :c"_qs, c), left);
+        QCOMPARE(f.count(u"select count(*) from result"_qs), 2 + 2 * left);
+        QCOMPARE(f.count(u"select count(*) from logs where atividade = 'Exclusão de paciente.' and codint = :c"_qs, c),
+                 1 - left);
+    }
+
+    // Two workstations registering new people at once, each on its own connection.
+    void simultaneousRegistrations_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded engine") << false;
+        QTest::newRow("server on loopback") << true;
+    }
+    void simultaneousRegistrations()
+    {
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        data::ConnectionSettings settings;
+        std::unique_ptr<TestDatabase> embedded;
+        if (server) {
+            if (!TestDatabase::serverAvailable())
+                QSKIP("KESTROVA_TEST_SERVER is not set (scripts/test.sh starts a server and sets it)");
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+            settings = TestDatabase::serverSettings(QDir(dir.path()).filePath(u"server.fdb"_qs));
+            data::Db::createDatabase(settings);
+            data::Db db(settings);
+            data::DatabaseSetup::prepare(db, data::InitialValues{});
+        } else {
+            embedded = std::make_unique<TestDatabase>();
+            embedded->db().close();
+            settings = embedded->settings();
+        }
+        constexpr int kWorkstations = 2;
+        constexpr int kPeople = 40;
+        QList<QString> errors(kWorkstations);
+        std::vector<std::thread> threads;
+        for (int w = 0; w < kWorkstations; ++w)
+            threads.emplace_back([&, w] {
+                try {
+                    data::Db db(settings);
+                    ScriptedDialogs dialogs;
+                    session::Session session(db, dialogs);
+                    session.setUser(u"W%1"_qs.arg(w), {});
+                    session.loadLaboratory();
+                    RegistrationService service(session);
+                    for (int i = 0; i < kPeople; ++i) {
+                        Record r = service.prepareNewPerson(false);
+                        const auto numbers = service.handOutCode(u"001"_qs, r.value(u"PACIENTE"_qs).toString(), true);
+                        r.insert(u"PACIENTE"_qs, numbers.patientCode);
+                        r.insert(u"CODIGO_INT"_qs, numbers.code);
+                        r.insert(u"C_PACIENTE"_qs, numbers.number);
+                        r.insert(u"LAB"_qs, u"001"_qs);
+                        r.insert(u"NOME"_qs, u"PESSOA %1 %2"_qs.arg(w).arg(i));
+                        r.insert(u"SEXO"_qs, u"F"_qs);
+                        r.insert(u"CRM"_qs, u"1"_qs);
+                        r.insert(u"C_CONV"_qs, u"001"_qs);
+                        service.save(r, RegistrationKind::Incluir, true);
+                    }
+                } catch (const common::UserError &e) {
+                    errors[w] = e.text();
+                }
+            });
+        for (auto &t : threads)
+            t.join();
+        for (const QString &e : errors)
+            QCOMPARE(e, QString());
+        data::Db db(settings);
+        QCOMPARE(db.scalarInt(u"select count(*) from paciente"_qs), kWorkstations * kPeople);
+        QCOMPARE(db.scalarInt(u"select count(distinct codigo_int) from paciente"_qs), kWorkstations * kPeople);
+        QCOMPARE(db.scalarInt(u"select count(distinct paciente) from paciente"_qs), kWorkstations * kPeople);
+        QCOMPARE(db.scalarInt(u"select count(*) from logs"_qs), kWorkstations * kPeople);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceptionServices)
+#include "tst_receptionservices.moc"
