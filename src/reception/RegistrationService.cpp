@@ -84,6 +84,20 @@ Record RegistrationService::read(const QString &codigoInt)
     return RequisitionStore(m_session.db()).read(codigoInt);
 }
 
+QString RegistrationService::returnNotice(const QString &paciente, const QDate &birth, int months, const QDate &today)
+{
+    const data::Rows visits = m_session.db().query(
+        u"Select first 1 nome, data_nasc, d_cadastro, codigo_int from paciente where paciente = :vpaciente and "
+        "data_nasc = :vdata order by d_cadastro desc nulls last"_qs,
+        {{u"vpaciente"_qs, paciente}, {u"vdata"_qs, birth}});
+    if (visits.isEmpty())
+        return {};
+    const QDate last = visits.value(0, u"D_CADASTRO"_qs).toDate();
+    if (!last.isValid() || last.addMonths(months) <= today)
+        return {};
+    return u"Este paciente realizou exame(s) neste laboratório em "_qs + last.toString(u"dd/MM/yyyy"_qs);
+}
+
 RegistrationService::Numbers RegistrationService::handOutCode(const QString &post, const QString &patientCode,
                                                               bool completePatientCode)
 {

@@ -50,6 +50,10 @@ public:
     Record prepareKnownPerson(const QString &paciente, const QDate &birth, const QDate &today = QDate::currentDate(),
                               const QTime &now = QTime::currentTime());
     Record read(const QString &codigoInt);
+    // The client list's notice when the person came back within "Prazo para retorno"
+    // months of the newest visit; empty otherwise.
+    QString returnNotice(const QString &paciente, const QDate &birth, int months,
+                         const QDate &today = QDate::currentDate());
 
     struct Numbers
     {

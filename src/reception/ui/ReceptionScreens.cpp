@@ -1,5 +1,8 @@
 #include "reception/ui/ReceptionScreens.h"
 
+#include "reception/ui/FrmCadastroVisual.h"
+#include "reception/ui/FrmListaClientes.h"
+
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
@@ -7,7 +10,13 @@ namespace reception {
 
 void registerReceptionScreens(session::ScreenRegistry &registry)
 {
-    Q_UNUSED(registry);
+    // The registry lives as long as the program: the list opens other subsystems' screens through it.
+    registry.add(QStringLiteral("FrmCadastroVisual"), [&registry](session::Session &s, QWidget *parent) {
+        return new FrmCadastroVisual(s, registry, parent);
+    });
+    registry.add(QStringLiteral("FrmListaClientesTodos"), [](session::Session &s, QWidget *parent) {
+        return new FrmListaClientesTodos(s, parent);
+    });
 }
 
 } // namespace reception

@@ -1,0 +1,48 @@
+#include "reception/CatalogLookup.h"
+
+#include "data/DbError.h"
+#include "data/Executor.h"
+
+#include <QRegularExpression>
+
+namespace reception {
+
+data::Rows CatalogLookup::ordered(const QString &table, const QString &defaultColumn, const QString &orderColumn,
+                                  bool descending)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    const QString column = orderColumn.isEmpty() ? defaultColumn : orderColumn;
+    if (!plainName.match(column).hasMatch())
+        throw data::DbError(QStringLiteral("Coluna inválida para ordenar a lista: %1").arg(column));
+    return m_db.query(QStringLiteral("Select * from %1 order by %2 %3")
+                          .arg(table, column, descending ? QStringLiteral("desc") : QStringLiteral("asc")));
+}
+
+data::Rows CatalogLookup::plans(const QString &orderColumn, bool descending)
+{
+    return ordered(QStringLiteral("convenio"), QStringLiteral("NOME"), orderColumn, descending);
+}
+
+data::Rows CatalogLookup::professionals(const QString &orderColumn, bool descending)
+{
+    return ordered(QStringLiteral("medico"), QStringLiteral("NOME"), orderColumn, descending);
+}
+
+data::PageQuery CatalogLookup::people()
+{
+    data::PageQuery query(QStringLiteral("paciente p"),
+                          QStringLiteral("not exists (select 1 from paciente q where q.paciente is not distinct from "
+                                         "p.paciente and q.data_nasc is not distinct from p.data_nasc and q.nome is "
+                                         "not distinct from p.nome and q.id < p.id)"));
+    query.setOrder({{QStringLiteral("NOME")}});
+    return query;
+}
+
+data::PageQuery CatalogLookup::requisitionsByName()
+{
+    data::PageQuery query(QStringLiteral("paciente"));
+    query.setOrder({{QStringLiteral("NOME")}});
+    return query;
+}
+
+} // namespace reception

@@ -1,0 +1,306 @@
+#include "reception/ui/FrmCadastro.h"
+
+#include "ui_FrmCadastro.h"
+
+#include "reception/ui/Pickers.h"
+
+#include "common/AgeText.h"
+#include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
+#include "common/ui/FormFit.h"
+#include "common/ui/UpperCase.h"
+#include "data/ColumnSizes.h"
+#include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
+
+#include <QDesktopServices>
+#include <QIntValidator>
+#include <QRegularExpression>
+#include <QFocusEvent>
+#include <QUrl>
+
+namespace reception {
+
+namespace {
+
+// The form's boxes are named after their PACIENTE column: "ed" + column, "cb" + column.
+const QString kEdit = u"ed"_qs;
+const QString kCombo = u"cb"_qs;
+
+// Leaving a box by the keyboard or the mouse runs its check; a window or menu taking
+// the focus away does not.
+bool leftByUser(QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+        || reason == Qt::ShortcutFocusReason;
+}
+
+void fillCombo(QComboBox *combo, const data::Rows &rows, const QString &column)
+{
+    const QString current = combo->currentText();
+    combo->clear();
+    for (int i = 0; i < rows.size(); ++i)
+        combo->addItem(rows.text(i, column));
+    combo->setCurrentIndex(combo->findText(current));
+}
+
+} // namespace
+
+FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Record record,
+                         const session::ScreenRegistry *registry, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmCadastro>()), m_session(session), m_registry(registry),
+      m_kind(kind), m_traits(traitsOf(kind)), m_service(session), m_record(std::move(record)),
+      m_isNew(m_traits.newRow)
+{
+    ui->setupUi(this);
+    setObjectName(m_traits.screenName);
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        const QString column = edit->objectName().mid(kEdit.size());
+        if (edit->objectName().startsWith(kEdit) && !edit->isReadOnly() && column != u"EMAIL"_qs
+            && !qobject_cast<DateField *>(edit) && edit->inputMask().isEmpty())
+            forceUpperCase(edit);
+    }
+    ui->edNU_TEMPGES->setValidator(new QIntValidator(0, 999, ui->edNU_TEMPGES));
+    common::guarded(session.dialogs(), [&] {
+        const QHash<QString, int> sizes = data::columnSizes(session.db(), u"PACIENTE"_qs);
+        common::limitToColumns(this, sizes, kEdit);
+    });
+    // The toolbar acts without taking the focus, so leaving a box is always the user's move.
+    for (QPushButton *button : {ui->btnGravar, ui->btnCancelar, ui->btnExames, ui->btnSair})
+        button->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *w : {static_cast<QWidget *>(ui->cbLAB), static_cast<QWidget *>(ui->edSEXO),
+                       static_cast<QWidget *>(ui->edDATA_NASC)})
+        w->installEventFilter(this);
+
+    connect(ui->btnGravar, &QPushButton::clicked, this, &FrmCadastro::save);
+    connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnExames, &QPushButton::clicked, this, &FrmCadastro::openExams);
+    connect(ui->btnLocalizarMedico, &QPushButton::clicked, this, &FrmCadastro::findProfessional);
+    connect(ui->btnLocalizarConvenio, &QPushButton::clicked, this, &FrmCadastro::findPlan);
+    connect(ui->btnCadastroMedico, &QPushButton::clicked, this, &FrmCadastro::newProfessional);
+    connect(ui->btnCadastroConvenio, &QPushButton::clicked, this, &FrmCadastro::newPlan);
+    connect(ui->btnEmail, &QPushButton::clicked, this, &FrmCadastro::sendMail);
+
+    loadLists();
+    showRecord();
+}
+
+FrmCadastro::~FrmCadastro() = default;
+
+void FrmCadastro::loadLists()
+{
+    common::guarded(m_session.dialogs(), [&] {
+        fillCombo(ui->cbLAB, m_service.posts(), u"CO_POSTO"_qs);
+        fillCombo(ui->cbPRIORIDADE, m_service.priorities(), u"ITEM"_qs);
+        fillCombo(ui->cbEMPRESA, m_service.companies(m_traits.orderedCompanies), u"NOME"_qs);
+        ui->cbEMPRESA->insertItem(0, QString());
+    });
+}
+
+void FrmCadastro::showRecord()
+{
+    for (QLineEdit *edit : findChildren<QLineEdit *>(QRegularExpression(u"^ed[A-Z]"_qs))) {
+        const QVariant value = m_record.value(edit->objectName().mid(kEdit.size()));
+        if (auto *date = qobject_cast<DateField *>(edit))
+            date->setDate(value.toDate());
+        else
+            edit->setText(value.toString());
+    }
+    for (QComboBox *combo : findChildren<QComboBox *>(QRegularExpression(u"^cb[A-Z]"_qs)))
+        combo->setCurrentIndex(combo->findText(m_record.value(combo->objectName().mid(kCombo.size())).toString()));
+    const bool male = ui->edSEXO->text() == u"M"_qs;
+    ui->edDT_ULTMEST->setEnabled(!male);
+    ui->edNU_TEMPGES->setEnabled(!male);
+}
+
+Record FrmCadastro::record() const
+{
+    // Only the form's own columns: a stored row keeps what other screens wrote meanwhile.
+    Record record;
+    for (const char *kept : {"CODIGO_INT", "C_PACIENTE", "PACIENTE", "IDADE", "NO_MEDICO", "D_CONV", "HORARIO"})
+        record.insert(QString::fromLatin1(kept), m_record.value(QString::fromLatin1(kept)));
+    if (m_isNew)
+        for (auto it = m_record.cbegin(); it != m_record.cend(); ++it)
+            record.insert(it.key(), it.value());
+    for (QLineEdit *edit : findChildren<QLineEdit *>(QRegularExpression(u"^ed[A-Z]"_qs))) {
+        if (edit->isReadOnly())
+            continue;
+        const QString column = edit->objectName().mid(kEdit.size());
+        if (auto *date = qobject_cast<DateField *>(edit))
+            record.insert(column, date->date());
+        else if (column == u"NU_TEMPGES"_qs)
+            record.insert(column, edit->text().isEmpty() ? QVariant() : QVariant(edit->text().toInt()));
+        else if (!edit->inputMask().isEmpty())
+            // A mask with no digit typed is no value.
+            record.insert(column, edit->text().contains(QRegularExpression(u"[0-9]"_qs)) ? edit->text() : QString());
+        else
+            record.insert(column, edit->text());
+    }
+    for (QComboBox *combo : findChildren<QComboBox *>(QRegularExpression(u"^cb[A-Z]"_qs)))
+        record.insert(combo->objectName().mid(kCombo.size()), combo->currentText());
+    return record;
+}
+
+void FrmCadastro::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui->btnExames->hide();
+    if (m_traits.screenName == u"FrmCadastroIncluir"_qs)
+        loadLists();
+    ui->cbLAB->setFocus();
+}
+
+bool FrmCadastro::eventFilter(QObject *watched, QEvent *event)
+{
+    if (leftByUser(event)) {
+        if (watched == ui->cbLAB)
+            leavePost();
+        else if (watched == ui->edSEXO)
+            leaveSex();
+        else if (watched == ui->edDATA_NASC)
+            leaveBirthDate();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A new row receives its requisition code when the post is chosen; each exit consumes
+// a number, as the counter has moved for everyone.
+void FrmCadastro::leavePost()
+{
+    if (!m_isNew)
+        return;
+    const QString post = ui->cbLAB->currentText();
+    if (post.isEmpty()) {
+        QMetaObject::invokeMethod(ui->cbLAB, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return;
+    }
+    common::guarded(m_session.dialogs(), [&] {
+        const RegistrationService::Numbers numbers =
+            m_service.handOutCode(post, m_record.value(u"PACIENTE"_qs).toString(), m_traits.completesPatientCode);
+        m_record.insert(u"C_PACIENTE"_qs, numbers.number);
+        m_record.insert(u"CODIGO_INT"_qs, numbers.code);
+        m_record.insert(u"PACIENTE"_qs, numbers.patientCode);
+        ui->edC_PACIENTE->setText(numbers.number);
+        ui->edCODIGO_INT->setText(numbers.code);
+        ui->edPACIENTE->setText(numbers.patientCode);
+        QMetaObject::invokeMethod(ui->edNOME, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    });
+}
+
+bool FrmCadastro::leaveSex()
+{
+    const QString message = RegistrationService::checkSex(ui->edSEXO->text());
+    if (!message.isEmpty()) {
+        m_session.dialogs().warn(message);
+        QMetaObject::invokeMethod(ui->edSEXO, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return false;
+    }
+    const bool male = ui->edSEXO->text() == u"M"_qs;
+    ui->edDT_ULTMEST->setEnabled(!male);
+    ui->edNU_TEMPGES->setEnabled(!male);
+    return true;
+}
+
+bool FrmCadastro::leaveBirthDate()
+{
+    const QString message = RegistrationService::checkBirthDate(ui->edDATA_NASC->date());
+    if (!message.isEmpty()) {
+        m_session.dialogs().warn(message);
+        QMetaObject::invokeMethod(ui->edDATA_NASC, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return false;
+    }
+    const QString age = common::ageText(ui->edDATA_NASC->date(), QDate::currentDate());
+    m_record.insert(u"IDADE"_qs, age);
+    ui->edIDADE->setText(age);
+    return true;
+}
+
+void FrmCadastro::save()
+{
+    Record typed = record();
+    if (!RegistrationService::isComplete(typed)) {
+        m_session.dialogs().warn(RegistrationService::incomplete());
+        return;
+    }
+    ui->edDT_ULTMEST->setEnabled(true);
+    ui->edNU_TEMPGES->setEnabled(true);
+    if (!common::guarded(m_session.dialogs(), [&] { m_service.save(typed, m_kind, m_isNew); }))
+        return;
+    m_record = typed;
+    m_isNew = false;
+    ui->btnExames->show();
+    ui->btnExames->setEnabled(true);
+    if (m_traits.examsAfterSave)
+        openExams();
+}
+
+void FrmCadastro::openScreen(const QString &name)
+{
+    if (!m_registry || m_registry->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
+        m_session.dialogs().inform(u"Em construção"_qs);
+}
+
+void FrmCadastro::openExams()
+{
+    openScreen(m_traits.examScreen);
+}
+
+void FrmCadastro::findProfessional()
+{
+    FrmPegamedico picker(m_session, m_traits.doctorPicker, this);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const QString crm = picker.chosenText(u"C_MEDI"_qs);
+    const QString name = picker.chosenText(u"NOME"_qs);
+    ui->edCRM->setText(crm);
+    ui->edNO_MEDICO->setText(name);
+    m_record.insert(u"NO_MEDICO"_qs, name);
+    // A stored requisition takes the professional at once.
+    if (!m_isNew)
+        common::guarded(m_session.dialogs(), [&] {
+            RequisitionStore(m_session.db())
+                .update(m_record.value(u"CODIGO_INT"_qs).toString(), {{u"CRM"_qs, crm}, {u"NO_MEDICO"_qs, name}});
+        });
+    ui->edC_CONV->setFocus();
+}
+
+void FrmCadastro::findPlan()
+{
+    if (!m_traits.planRefusal.isEmpty()) {
+        m_session.dialogs().warn(m_traits.planRefusal);
+        return;
+    }
+    FrmPegaconv picker(m_session, m_traits.planPicker, this);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    ui->edC_CONV->setText(picker.chosenText(u"C_CONV"_qs));
+    ui->edD_CONV->setText(picker.chosenText(u"NOME"_qs));
+    m_record.insert(u"D_CONV"_qs, picker.chosenText(u"NOME"_qs));
+    if (picker.chosenByEnter())
+        ui->edTITULAR->setFocus();
+    else
+        ui->cbEMPRESA->setFocus();
+}
+
+void FrmCadastro::newProfessional()
+{
+    openScreen(u"FrmMedico2"_qs);
+}
+
+void FrmCadastro::newPlan()
+{
+    if (m_traits.quickPlan)
+        openScreen(u"FrmConv2"_qs);
+}
+
+void FrmCadastro::sendMail()
+{
+    if (m_traits.mailButton && !ui->edEMAIL->text().isEmpty())
+        QDesktopServices::openUrl(QUrl(u"mailto:"_qs + ui->edEMAIL->text()));
+}
+
+} // namespace reception
