@@ -226,6 +226,9 @@ void FrmCadastro::save()
         m_session.dialogs().warn(RegistrationService::incomplete());
         return;
     }
+    // The toolbar does not take the focus, so a box left unchecked is checked here.
+    if (!leaveSex())
+        return;
     ui->edDT_ULTMEST->setEnabled(true);
     ui->edNU_TEMPGES->setEnabled(true);
     if (!common::guarded(m_session.dialogs(), [&] { m_service.save(typed, m_kind, m_isNew); }))

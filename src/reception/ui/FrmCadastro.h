@@ -20,10 +20,6 @@ class FrmCadastro : public QDialog
 public:
     FrmCadastro(session::Session &session, RegistrationKind kind, Record record,
                 const session::ScreenRegistry *registry = nullptr, QWidget *parent = nullptr);
-    FrmCadastro(session::Session &session, RegistrationKind kind, Record record, QWidget *parent)
-        : FrmCadastro(session, kind, std::move(record), nullptr, parent)
-    {
-    }
     ~FrmCadastro() override;
 
     // The row as the screen holds it: what was prepared and stored, with what is typed.

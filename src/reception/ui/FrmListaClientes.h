@@ -14,7 +14,6 @@ class FrmListaClientes : public PickerDialog
 public:
     FrmListaClientes(session::Session &session, const session::ScreenRegistry *registry = nullptr,
                      QWidget *parent = nullptr);
-    FrmListaClientes(session::Session &session, QWidget *parent) : FrmListaClientes(session, nullptr, parent) {}
 
     void semCadastro();
 
