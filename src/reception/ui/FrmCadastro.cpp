@@ -2,30 +2,24 @@
 
 #include "ui_FrmCadastro.h"
 
+#include "reception/ui/FormFields.h"
 #include "reception/ui/Pickers.h"
 
 #include "common/AgeText.h"
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
-#include "common/ui/FormFit.h"
-#include "common/ui/UpperCase.h"
 #include "data/ColumnSizes.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
 #include <QDesktopServices>
 #include <QIntValidator>
-#include <QRegularExpression>
 #include <QFocusEvent>
 #include <QUrl>
 
 namespace reception {
 
 namespace {
-
-// The form's boxes are named after their PACIENTE column: "ed" + column, "cb" + column.
-const QString kEdit = u"ed"_qs;
-const QString kCombo = u"cb"_qs;
 
 // Leaving a box by the keyboard or the mouse runs its check; a window or menu taking
 // the focus away does not.
@@ -57,16 +51,10 @@ FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Recor
 {
     ui->setupUi(this);
     setObjectName(m_traits.screenName);
-    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
-        const QString column = edit->objectName().mid(kEdit.size());
-        if (edit->objectName().startsWith(kEdit) && !edit->isReadOnly() && column != u"EMAIL"_qs
-            && !qobject_cast<DateField *>(edit) && edit->inputMask().isEmpty())
-            forceUpperCase(edit);
-    }
+    upperCaseFields(this, {u"EMAIL"_qs});
     ui->edNU_TEMPGES->setValidator(new QIntValidator(0, 999, ui->edNU_TEMPGES));
     common::guarded(session.dialogs(), [&] {
-        const QHash<QString, int> sizes = data::columnSizes(session.db(), u"PACIENTE"_qs);
-        common::limitToColumns(this, sizes, kEdit);
+        limitFields(this, data::columnSizes(session.db(), u"PACIENTE"_qs));
     });
     // The toolbar acts without taking the focus, so leaving a box is always the user's move.
     for (QPushButton *button : {ui->btnGravar, ui->btnCancelar, ui->btnExames, ui->btnSair})
@@ -103,15 +91,7 @@ void FrmCadastro::loadLists()
 
 void FrmCadastro::showRecord()
 {
-    for (QLineEdit *edit : findChildren<QLineEdit *>(QRegularExpression(u"^ed[A-Z]"_qs))) {
-        const QVariant value = m_record.value(edit->objectName().mid(kEdit.size()));
-        if (auto *date = qobject_cast<DateField *>(edit))
-            date->setDate(value.toDate());
-        else
-            edit->setText(value.toString());
-    }
-    for (QComboBox *combo : findChildren<QComboBox *>(QRegularExpression(u"^cb[A-Z]"_qs)))
-        combo->setCurrentIndex(combo->findText(m_record.value(combo->objectName().mid(kCombo.size())).toString()));
+    showFields(this, m_record);
     const bool male = ui->edSEXO->text() == u"M"_qs;
     ui->edDT_ULTMEST->setEnabled(!male);
     ui->edNU_TEMPGES->setEnabled(!male);
@@ -126,22 +106,9 @@ Record FrmCadastro::record() const
     if (m_isNew)
         for (auto it = m_record.cbegin(); it != m_record.cend(); ++it)
             record.insert(it.key(), it.value());
-    for (QLineEdit *edit : findChildren<QLineEdit *>(QRegularExpression(u"^ed[A-Z]"_qs))) {
-        if (edit->isReadOnly())
-            continue;
-        const QString column = edit->objectName().mid(kEdit.size());
-        if (auto *date = qobject_cast<DateField *>(edit))
-            record.insert(column, date->date());
-        else if (column == u"NU_TEMPGES"_qs)
-            record.insert(column, edit->text().isEmpty() ? QVariant() : QVariant(edit->text().toInt()));
-        else if (!edit->inputMask().isEmpty())
-            // A mask with no digit typed is no value.
-            record.insert(column, edit->text().contains(QRegularExpression(u"[0-9]"_qs)) ? edit->text() : QString());
-        else
-            record.insert(column, edit->text());
-    }
-    for (QComboBox *combo : findChildren<QComboBox *>(QRegularExpression(u"^cb[A-Z]"_qs)))
-        record.insert(combo->objectName().mid(kCombo.size()), combo->currentText());
+    const Record typed = readFields(this, {u"NU_TEMPGES"_qs});
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        record.insert(it.key(), it.value());
     return record;
 }
 
