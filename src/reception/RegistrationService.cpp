@@ -36,15 +36,18 @@ bool filled(const Record &record, const QString &column)
 
 const RegistrationTraits &traitsOf(RegistrationKind kind)
 {
+    const QString requisitions = u"C A D A S T R O  D E  R E Q U I S I Ç Õ E S"_qs;
     static const RegistrationTraits traits[] = {
         {u"FrmCadastroIncluir"_qs, true, true, true, false, u"FrmPedidosIncluir"_qs, true, {},
-         u"FrmPegaconvIncluir"_qs, u"FrmPegamedicoIncluir"_qs, true, true, true},
+         u"FrmPegaconvIncluir"_qs, u"FrmPegamedicoIncluir"_qs, true, true, true, false, requisitions},
         {u"FrmCadastro"_qs, true, false, false, true, u"FrmPedidos"_qs, true, {}, u"FrmPegaconvEditar"_qs,
-         u"FrmPegamedico"_qs, true, true, true},
+         u"FrmPegamedico"_qs, true, true, true, false, requisitions},
         {u"FrmCadastroEditar"_qs, false, false, false, false, u"FrmPedidosEditar"_qs, false, kNoPlan, {},
-         u"FrmPegamedicoEditar"_qs, true, false, true},
+         u"FrmPegamedicoEditar"_qs, true, false, true, false, requisitions},
         {u"FrmCadastroRepete"_qs, false, false, false, false, u"FrmPedidos"_qs, false, kRepeatedPlan, {},
-         u"FrmPegamedicoRep"_qs, false, false, false},
+         u"FrmPegamedicoRep"_qs, false, false, false, false, requisitions},
+        {u"FrmCadastroLista"_qs, false, false, false, false, {}, false, {}, {}, {}, false, true, true, true,
+         u"C A D A S T R O  D E  P A C I E N T E"_qs},
     };
     return traits[int(kind)];
 }

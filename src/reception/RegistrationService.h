@@ -10,7 +10,8 @@ namespace session { class Session; }
 namespace reception {
 
 // The four registration screens share one form; these are the points where they differ.
-enum class RegistrationKind { Incluir, Cadastro, Editar, Repete };
+// Lista is the read-only view of a requisition from the list of clients.
+enum class RegistrationKind { Incluir, Cadastro, Editar, Repete, Lista };
 
 struct RegistrationTraits
 {
@@ -27,6 +28,8 @@ struct RegistrationTraits
     bool quickPlan;               // "Cadastro de Convênios" opens FrmConv2
     bool mailButton;              // the mail button opens the mail program
     bool orderedCompanies;        // companies listed by name
+    bool readOnly;                // a view: nothing typed, nothing saved
+    QString header;
 };
 
 const RegistrationTraits &traitsOf(RegistrationKind kind);

@@ -11,9 +11,9 @@ namespace reception {
 
 namespace {
 
-QList<QLineEdit *> edits(const QWidget *form)
+QList<QLineEdit *> edits(const QWidget *form, const QString &prefix)
 {
-    return form->findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^ed[A-Z]")));
+    return form->findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^%1[A-Z]").arg(prefix)));
 }
 
 QList<QComboBox *> combos(const QWidget *form)
@@ -25,16 +25,16 @@ QString columnOf(const QObject *box) { return box->objectName().mid(2); }
 
 } // namespace
 
-void showFields(QWidget *form, const Record &record)
+void showFields(QWidget *form, const Record &record, const QString &editPrefix)
 {
-    for (QLineEdit *edit : edits(form)) {
-        const QVariant value = record.value(columnOf(edit));
+    for (QLineEdit *edit : edits(form, editPrefix)) {
+        const QVariant value = record.value(edit->objectName().mid(editPrefix.size()));
         if (auto *date = qobject_cast<DateField *>(edit))
             date->setDate(value.toDate());
         else
             edit->setText(value.toString());
     }
-    for (QComboBox *combo : combos(form)) {
+    for (QComboBox *combo : editPrefix == QLatin1String("ed") ? combos(form) : QList<QComboBox *>()) {
         const QString value = record.value(columnOf(combo)).toString();
         if (combo->isEditable())
             combo->setCurrentText(value);
@@ -43,13 +43,13 @@ void showFields(QWidget *form, const Record &record)
     }
 }
 
-Record readFields(const QWidget *form, const QStringList &integerColumns)
+Record readFields(const QWidget *form, const QStringList &integerColumns, const QString &editPrefix)
 {
     Record record;
-    for (QLineEdit *edit : edits(form)) {
+    for (QLineEdit *edit : edits(form, editPrefix)) {
         if (edit->isReadOnly())
             continue;
-        const QString column = columnOf(edit);
+        const QString column = edit->objectName().mid(editPrefix.size());
         if (auto *date = qobject_cast<DateField *>(edit))
             record.insert(column, date->date());
         else if (integerColumns.contains(column))
@@ -61,22 +61,23 @@ Record readFields(const QWidget *form, const QStringList &integerColumns)
         else
             record.insert(column, edit->text());
     }
-    for (QComboBox *combo : combos(form))
-        record.insert(columnOf(combo), combo->currentText());
+    if (editPrefix == QLatin1String("ed"))
+        for (QComboBox *combo : combos(form))
+            record.insert(columnOf(combo), combo->currentText());
     return record;
 }
 
-void upperCaseFields(QWidget *form, const QStringList &exceptColumns)
+void upperCaseFields(QWidget *form, const QStringList &exceptColumns, const QString &editPrefix)
 {
-    for (QLineEdit *edit : edits(form))
+    for (QLineEdit *edit : edits(form, editPrefix))
         if (!edit->isReadOnly() && !qobject_cast<DateField *>(edit) && edit->inputMask().isEmpty()
-            && !exceptColumns.contains(columnOf(edit)))
+            && !exceptColumns.contains(edit->objectName().mid(editPrefix.size())))
             forceUpperCase(edit);
 }
 
-void limitFields(QWidget *form, const QHash<QString, int> &sizes)
+void limitFields(QWidget *form, const QHash<QString, int> &sizes, const QString &editPrefix)
 {
-    common::limitToColumns(form, sizes, QStringLiteral("ed"));
+    common::limitToColumns(form, sizes, editPrefix);
 }
 
 } // namespace reception

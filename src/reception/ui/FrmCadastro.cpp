@@ -4,6 +4,7 @@
 
 #include "reception/ui/FormFields.h"
 #include "reception/ui/Pickers.h"
+#include "reception/ui/QuickRegistrations.h"
 
 #include "common/AgeText.h"
 #include "common/Dialogs.h"
@@ -75,6 +76,15 @@ FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Recor
 
     loadLists();
     showRecord();
+    ui->lblCabecalho->setText(m_traits.header);
+    if (m_traits.readOnly) {
+        for (QLineEdit *edit : findChildren<QLineEdit *>())
+            edit->setReadOnly(true);
+        for (QWidget *w : findChildren<QComboBox *>())
+            w->setEnabled(false);
+        for (QPushButton *button : findChildren<QPushButton *>())
+            button->setVisible(button == ui->btnSair || button == ui->btnEmail);
+    }
 }
 
 FrmCadastro::~FrmCadastro() = default;
@@ -116,6 +126,8 @@ void FrmCadastro::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ui->btnExames->hide();
+    if (m_traits.readOnly)
+        return;
     if (m_traits.screenName == u"FrmCadastroIncluir"_qs)
         loadLists();
     ui->cbLAB->setFocus();
@@ -123,7 +135,7 @@ void FrmCadastro::showEvent(QShowEvent *event)
 
 bool FrmCadastro::eventFilter(QObject *watched, QEvent *event)
 {
-    if (leftByUser(event)) {
+    if (leftByUser(event) && !m_traits.readOnly) {
         if (watched == ui->cbLAB)
             leavePost();
         else if (watched == ui->edSEXO)
@@ -258,13 +270,16 @@ void FrmCadastro::findPlan()
 
 void FrmCadastro::newProfessional()
 {
-    openScreen(u"FrmMedico2"_qs);
+    FrmMedico2 quick(m_session, this);
+    quick.exec();
 }
 
 void FrmCadastro::newPlan()
 {
-    if (m_traits.quickPlan)
-        openScreen(u"FrmConv2"_qs);
+    if (!m_traits.quickPlan)
+        return;
+    FrmConv2 quick(m_session, this);
+    quick.exec();
 }
 
 void FrmCadastro::sendMail()

@@ -7,6 +7,7 @@
 #include "reception/CatalogLookup.h"
 #include "reception/RegistrationService.h"
 
+#include "common/AgeText.h"
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/ListScreen.h"
@@ -90,9 +91,12 @@ FrmListaClientesTodos::FrmListaClientesTodos(session::Session &session, QWidget 
 
 void FrmListaClientesTodos::choose(const QVariantMap &row)
 {
-    Q_UNUSED(row);
-    // The read-only requisition view is not built yet.
-    m_session.dialogs().inform(u"Em construção"_qs);
+    common::guarded(m_session.dialogs(), [&] {
+        Record record = RegistrationService(m_session).read(row.value(u"CODIGO_INT"_qs).toString());
+        record.insert(u"IDADE"_qs, common::ageText(record.value(u"DATA_NASC"_qs).toDate(), QDate::currentDate()));
+        FrmCadastro view(m_session, RegistrationKind::Lista, record, nullptr, this);
+        view.exec();
+    });
 }
 
 } // namespace reception
