@@ -1,6 +1,7 @@
 #include "ReceptionFixture.h"
 
 #include "reception/PaymentService.h"
+#include "reception/QuickCatalogEntry.h"
 #include "reception/RegistrationService.h"
 #include "reception/RepetitionService.h"
 #include "reception/RequisitionDeletion.h"
@@ -284,6 +285,122 @@ private slots:
         QCOMPARE(log.value(0, u"DATA"_qs).toDate(), logged == u"now"_qs ? QDate::currentDate() : QDate(2025, 3, 5));
         if (logged == u"visit"_qs)
             QCOMPARE(log.value(0, u"HORA"_qs).toTime(), QTime(8, 30));
+    }
+
+    void returnNotice_data()
+    {
+        QTest::addColumn<QDate>("lastVisit");
+        QTest::addColumn<int>("months");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("came 2 months ago, prazo 3") << QDate(2025, 1, 5) << 3
+                                                   << u"Este paciente realizou exame(s) neste laboratório em 05/01/2025"_qs;
+        QTest::newRow("came 4 months ago, prazo 3") << QDate(2024, 11, 5) << 3 << QString();
+        QTest::newRow("exactly 3 months ago") << QDate(2024, 12, 5) << 3 << QString();
+        QTest::newRow("came 4 months ago, prazo 6") << QDate(2024, 11, 5) << 6
+                                                    << u"Este paciente realizou exame(s) neste laboratório em 05/11/2024"_qs;
+    }
+    void returnNotice()
+    {
+        QFETCH(QDate, lastVisit);
+        QFETCH(int, months);
+        QFETCH(QString, notice);
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, lastVisit.addYears(-1));
+        f.addRequisition(u"001-0000000002"_qs, u"0001X00001"_qs, lastVisit);
+        // Same number, another birth date: another person.
+        f.addRequisition(u"001-0000000003"_qs, u"0001X00001"_qs, QDate(2025, 3, 1), {{u"DATA_NASC"_qs, QDate(1990, 1, 1)}});
+        QCOMPARE(RegistrationService(f.session).returnNotice(u"0001X00001"_qs, QDate(1980, 6, 15), months, QDate(2025, 3, 5)),
+                 notice);
+    }
+
+    void knownPersonVisit()
+    {
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, QDate(2020, 1, 1), {{u"ENDERECO"_qs, u"RUA A"_qs}});
+        f.addRequisition(u"001-0000000002"_qs, u"0001X00001"_qs, QDate(2024, 1, 1),
+                         {{u"ENDERECO"_qs, u"RUA B"_qs}, {u"SENHA"_qs, u"ZZZ999"_qs}, {u"CRM"_qs, u"55"_qs}});
+        const Record r = RegistrationService(f.session).prepareKnownPerson(u"0001X00001"_qs, QDate(1980, 6, 15),
+                                                                         QDate(2025, 3, 5), QTime(14, 2));
+        QCOMPARE(r.value(u"ENDERECO"_qs).toString(), u"RUA B"_qs);
+        QCOMPARE(r.value(u"SENHA"_qs).toString(), u"ZZZ999"_qs);
+        QCOMPARE(r.value(u"PACIENTE"_qs).toString(), u"0001X00001"_qs);
+        QCOMPARE(r.value(u"IDADE"_qs).toString(), u"44 A"_qs);
+        QCOMPARE(r.value(u"HORARIO"_qs).toString(), u"14:02"_qs);
+        QCOMPARE(r.value(u"D_CADASTRO"_qs).toDate(), QDate(2025, 3, 5));
+        // The professional is chosen again at each visit.
+        QCOMPARE(r.contains(u"CRM"_qs), false);
+    }
+
+    void quickPlan_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("us");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("after 041 comes 042") << QStringList{u"007"_qs, u"041"_qs} << u"042"_qs << u"SAUDE"_qs << u"1,25"_qs
+                                             << QString();
+        QTest::newRow("the last row, not the largest") << QStringList{u"099"_qs, u"010"_qs} << u"011"_qs << u"SAUDE"_qs
+                                                       << QString() << QString();
+        QTest::newRow("first plan") << QStringList{} << u"001"_qs << u"SAUDE"_qs << QString() << QString();
+        QTest::newRow("no name refused") << QStringList{} << u"001"_qs << QString() << QString()
+                                         << u"Não posso gravar registro incompleto!"_qs;
+        QTest::newRow("US with a decimal point refused") << QStringList{} << u"001"_qs << u"SAUDE"_qs << u"12.34"_qs
+                                                         << u"Valor US inválido"_qs;
+    }
+    void quickPlan()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, proposed);
+        QFETCH(QString, name);
+        QFETCH(QString, us);
+        QFETCH(QString, error);
+        ReceptionFixture f;
+        for (const QString &code : existing)
+            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, 'X')"_qs, {{u"c"_qs, code}});
+        f.db().exec(u"insert into tabpreco (c_tab, descricao, tabtiss) values ('AMB92', 'AMB 92', '01')"_qs);
+        QuickCatalogEntry entry(f.db());
+        QCOMPARE(entry.nextPlanCode(), proposed);
+        const QString got = errorOf([&] {
+            entry.addPlan({{u"C_CONV"_qs, proposed}, {u"NOME"_qs, name}, {u"C_TAB"_qs, u"AMB92"_qs}, {u"V_US"_qs, us},
+                           {u"FATURA"_qs, u"S"_qs}},
+                          u"0001"_qs);
+        });
+        QVERIFY2(error.isEmpty() ? got.isEmpty() : got.startsWith(error), qPrintable(got));
+        const data::Rows plan = f.db().query(u"select * from convenio where c_conv = :c"_qs, {{u"c"_qs, proposed}});
+        QCOMPARE(plan.size(), error.isEmpty() ? 1 : 0);
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(plan.text(0, u"TABELATISS"_qs), u"01"_qs);
+        QCOMPARE(plan.text(0, u"TABELA_DESCRICAO"_qs), u"AMB 92"_qs);
+        QCOMPARE(plan.text(0, u"CODNET"_qs), u"0001"_qs);
+        QCOMPARE(plan.value(0, u"V_US"_qs), us.isEmpty() ? QVariant() : QVariant(1.25));
+    }
+
+    void quickProfessionalAndContacts()
+    {
+        ReceptionFixture f;
+        QuickCatalogEntry entry(f.db());
+        QCOMPARE(errorOf([&] { entry.addProfessional({{u"NOME"_qs, u"DR X"_qs}}, u"0001"_qs); }),
+                 u"Não posso gravar um cadastro incompleto!"_qs);
+        QCOMPARE(errorOf([&] { entry.addProfessional({{u"NOME"_qs, u"DR X"_qs}, {u"C_MEDI"_qs, u"123"_qs}}, u"0001"_qs); }),
+                 QString());
+        QCOMPARE(f.count(u"select count(*) from medico where codnet = '0001'"_qs), 1);
+
+        const Record contact{{u"NOME"_qs, u"JOANA"_qs}, {u"SETOR"_qs, u"FAT"_qs}, {u"FUNC"_qs, QString()},
+                             {u"TEL1"_qs, QString()}, {u"TEL2"_qs, QString()}, {u"TEL3"_qs, QString()},
+                             {u"E_MAIL"_qs, u"j@x.br"_qs}};
+        const QVariant id = entry.saveContact({}, contact, u"042"_qs, u"0001"_qs);
+        Record renamed = contact;
+        renamed.insert(u"NOME"_qs, u"JOANA S"_qs);
+        QCOMPARE(entry.saveContact(id, renamed, u"042"_qs, u"0001"_qs), id);
+        QCOMPARE(entry.contacts(u"042"_qs).size(), 1);
+        QCOMPARE(entry.contacts(u"042"_qs).text(0, u"NOME"_qs), u"JOANA S"_qs);
+        renamed.insert(u"NOME"_qs, u" "_qs);
+        QCOMPARE(errorOf([&] { entry.saveContact(id, renamed, u"042"_qs, u"0001"_qs); }),
+                 u"Não posso gravar registro incompleto!"_qs);
+        entry.removeContact(id);
+        QCOMPARE(entry.contacts(u"042"_qs).size(), 0);
     }
 
     void entryChecks_data()
