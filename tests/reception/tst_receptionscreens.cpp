@@ -3,12 +3,16 @@
 
 #include "reception/ui/FrmCadastro.h"
 #include "reception/ui/FrmCadastroVisual.h"
+#include "reception/ui/FrmListaClientes.h"
+#include "reception/ui/Pickers.h"
 
 #include "session/ui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -185,6 +189,141 @@ private slots:
         QTRY_VERIFY(focused() != post);
         QCOMPARE(child<QLineEdit>(&screen, "edCODIGO_INT")->text(), code);
         QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), counter);
+    }
+
+    // The plan picker: prefix search with letter case, title order turning over, Enter choosing.
+    void planPicker()
+    {
+        ReceptionFixture f;
+        for (const char *plan : {"001 UNIMED", "002 AMIL", "003 BRADESCO", "004 UNIBANCO SAUDE"})
+            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs,
+                        {{u"c"_qs, QString::fromLatin1(plan).left(3)}, {u"n"_qs, QString::fromLatin1(plan).mid(4)}});
+        FrmPegaconv picker(f.session, u"FrmPegaconvIncluir"_qs);
+        QCOMPARE(picker.objectName(), u"FrmPegaconvIncluir"_qs);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto *grid = child<QTableView>(&picker, "grid");
+        auto *search = child<QLineEdit>(&picker, "edBusca");
+        QTRY_COMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), u"AMIL"_qs);
+        QTest::keyClicks(search, u"UNIB"_qs);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        search->clear();
+        grid->selectRow(0);
+        QTest::keyClicks(search, u"unib"_qs);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        // Title clicks: code ascending, then descending.
+        grid->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), u"001"_qs);
+        grid->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), u"004"_qs);
+        grid->selectRow(1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.chosenText(u"C_CONV"_qs), u"003"_qs);
+        QCOMPARE(picker.chosenByEnter(), true);
+        QCOMPARE(search->text(), QString());
+    }
+
+    // The pickers write into the registration; a stored requisition takes the professional at once.
+    void pickersFillTheRegistration_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("storedCrm");
+        QTest::newRow("new row: typed, not stored") << int(RegistrationKind::Incluir) << u"FrmPegamedicoIncluir"_qs
+                                                   << QString();
+        QTest::newRow("edited row: stored at once") << int(RegistrationKind::Editar) << u"FrmPegamedicoEditar"_qs
+                                                    << u"777"_qs;
+        QTest::newRow("repeated row: stored at once") << int(RegistrationKind::Repete) << u"FrmPegamedicoRep"_qs
+                                                      << u"777"_qs;
+    }
+    void pickersFillTheRegistration()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, picker);
+        QFETCH(QString, storedCrm);
+        ReceptionFixture f;
+        f.db().exec(u"insert into medico (c_medi, nome) values ('777', 'DRA ANA')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1));
+        RegistrationService service(f.session);
+        const bool stored = RegistrationKind(kind) != RegistrationKind::Incluir;
+        FrmCadastro screen(f.session, RegistrationKind(kind),
+                           stored ? service.read(u"001-0000000005"_qs) : service.prepareNewPerson(false), nullptr,
+                           nullptr);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QString opened;
+        whenModalOpens([&](QWidget *modal) {
+            opened = modal->objectName();
+            auto *grid = child<QTableView>(modal, "grid");
+            QTRY_COMPARE(grid->model()->rowCount(), 1);
+            grid->selectRow(0);
+            QTest::keyClick(grid, Qt::Key_Enter);
+        });
+        child<QPushButton>(&screen, "btnLocalizarMedico")->click();
+        QCOMPARE(opened, picker);
+        QCOMPARE(child<QLineEdit>(&screen, "edCRM")->text(), u"777"_qs);
+        QCOMPARE(child<QLineEdit>(&screen, "edNO_MEDICO")->text(), u"DRA ANA"_qs);
+        QTRY_COMPARE(screen.focusWidget(), child<QLineEdit>(&screen, "edC_CONV"));
+        QCOMPARE(f.db().query(u"select crm from paciente where codigo_int = '001-0000000005'"_qs).text(0, u"CRM"_qs),
+                 storedCrm);
+    }
+
+    // "Localizar Convênio" is refused once exams were ordered or priced.
+    void planSearchRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("editing") << int(RegistrationKind::Editar)
+                                 << u"Paciente ja lançando os exames. Não é possivel alterar o convênio!"_qs;
+        QTest::newRow("repetition") << int(RegistrationKind::Repete)
+                                    << u"Não é possivel alterar o convênio, pois os exames já foram calculados."_qs;
+    }
+    void planSearchRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1), {{u"C_CONV"_qs, u"001"_qs}});
+        FrmCadastro screen(f.session, RegistrationKind(kind), RegistrationService(f.session).read(u"001-0000000005"_qs),
+                           nullptr, nullptr);
+        child<QPushButton>(&screen, "btnLocalizarConvenio")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList{message});
+        QCOMPARE(child<QLineEdit>(&screen, "edC_CONV")->text(), u"001"_qs);
+    }
+
+    // A known person: the notice, then the registration prefilled with the newest visit.
+    void clientListIncluir()
+    {
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, QDate::currentDate().addMonths(-2),
+                         {{u"NOME"_qs, u"ZÉLIA"_qs}, {u"ENDERECO"_qs, u"RUA Z"_qs}});
+        f.addRequisition(u"001-0000000002"_qs, u"0001X00001"_qs, QDate::currentDate().addMonths(-30),
+                         {{u"NOME"_qs, u"ZÉLIA"_qs}});
+        f.addRequisition(u"001-0000000003"_qs, u"0001X00002"_qs, QDate(2024, 1, 1), {{u"NOME"_qs, u"ANTÔNIO"_qs}});
+        session::ScreenRegistry registry;
+        FrmListaClientes list(f.session, &registry);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto *grid = child<QTableView>(&list, "grid");
+        // One line per person.
+        QTRY_COMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(child<QSpinBox>(&list, "edPrazo")->value(), 3);
+        QTest::keyClicks(child<QLineEdit>(&list, "edBusca2"), u"0001X00001"_qs);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QString registration;
+        whenModalOpens([&](QWidget *modal) {
+            registration = modal->objectName() + u" "_qs + child<QLineEdit>(modal, "edENDERECO")->text() + u" "_qs
+                + child<QLineEdit>(modal, "edPACIENTE")->text();
+            child<QPushButton>(modal, "btnCancelar")->click();
+        });
+        child<QPushButton>(&list, "btnIncluir")->click();
+        QCOMPARE(registration, u"FrmCadastro RUA Z 0001X00001"_qs);
+        QCOMPARE(f.dialogs.texts(), QStringList{u"Este paciente realizou exame(s) neste laboratório em "_qs
+                                                + QDate::currentDate().addMonths(-2).toString(u"dd/MM/yyyy"_qs)});
+        // The list closes with the registration.
+        QCOMPARE(list.isVisible(), false);
     }
 
     void requisitionList()
