@@ -33,6 +33,8 @@ FrmDeletaRequisicao::FrmDeletaRequisicao(session::Session &session, QString codi
     buttons->addWidget(confirmButton);
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
+    setMinimumWidth(420);
+    adjustSize();
     connect(confirmButton, &QPushButton::clicked, this, &FrmDeletaRequisicao::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
