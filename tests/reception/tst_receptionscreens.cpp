@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<QString>("stopsAt"); // the box the focus stays in, or empty
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("saved");
-        const QStringList savedAndExams{u"Em construção"_qs}; // FrmPedidosIncluir is opened after saving
+        const QStringList savedAndExams{u"Em construção: FrmPedidosIncluir"_qs}; // opened after saving
         QTest::newRow("new patient registered") << u"f"_qs << u"15061980"_qs << u"1234"_qs << QString()
                                                 << savedAndExams << true;
         QTest::newRow("lower-case m accepted") << u"m"_qs << u"01012025"_qs << u"1234"_qs << QString()
@@ -324,6 +324,53 @@ private slots:
                                                 + QDate::currentDate().addMonths(-2).toString(u"dd/MM/yyyy"_qs)});
         // The list closes with the registration.
         QCOMPARE(list.isVisible(), false);
+    }
+
+    // "Novo ": who the new requisition is for decides what opens and the patient number.
+    void novo_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("rglab");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<int>("codlab");
+        const QString question = u"Paciente já tem cadastro no Laboratório?"_qs;
+        QTest::newRow("empty laboratory: six digits, nothing asked")
+            << false << false << u"FrmCadastroIncluir"_qs << u"0001000001"_qs << QStringList{} << 1;
+        QTest::newRow("new person: X and five digits") << true << false << u"FrmCadastroIncluir"_qs << u"0001X00001"_qs
+                                                       << QStringList{question} << 1;
+        QTest::newRow("known person: the client list") << true << true << u"FrmListaClientes"_qs << QString()
+                                                       << QStringList{question} << 0;
+    }
+    void novo()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, known);
+        QFETCH(QString, opens);
+        QFETCH(QString, rglab);
+        QFETCH(QStringList, asked);
+        QFETCH(int, codlab);
+        ReceptionFixture f;
+        if (existing)
+            f.addRequisition(u"001-0000000001"_qs, u"0001100099"_qs, QDate(2025, 1, 1));
+        f.dialogs.answer(known);
+        session::ScreenRegistry registry;
+        FrmCadastroVisual screen(f.session, registry);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QString opened, number, password;
+        whenModalOpens([&](QWidget *modal) {
+            opened = modal->objectName();
+            if (auto *edit = modal->findChild<QLineEdit *>(u"edPACIENTE"_qs))
+                number = edit->text();
+            modal->close();
+        });
+        child<QPushButton>(&screen, "btnNovo")->click();
+        QCOMPARE(opened, opens);
+        QCOMPARE(number, rglab);
+        QCOMPARE(f.dialogs.texts(), asked);
+        QCOMPARE(f.count(u"select codlab from codigos"_qs), codlab);
     }
 
     void requisitionList()

@@ -223,7 +223,7 @@ void FrmCadastro::save()
 void FrmCadastro::openScreen(const QString &name)
 {
     if (!m_registry || m_registry->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
-        m_session.dialogs().inform(u"Em construção"_qs);
+        m_session.dialogs().inform(u"Em construção: "_qs + name);
 }
 
 void FrmCadastro::openExams()
