@@ -164,6 +164,37 @@ private slots:
         }
     }
 
+    void flags_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        using Flag = RequisitionStore::Flag;
+        QTest::newRow("Liberar transporte") << int(Flag::TransportFree) << u"TRANSP"_qs << u"NÃO"_qs;
+        QTest::newRow("Bloquear transporte") << int(Flag::TransportBlocked) << u"TRANSP"_qs << u"SIM"_qs;
+        QTest::newRow("Liberar Alvaro") << int(Flag::SendAlvaro) << u"ENVALVARO"_qs << u"NÃO"_qs;
+        QTest::newRow("Liberar DB") << int(Flag::SendDb) << u"ENVDB"_qs << u"NÃO"_qs;
+        QTest::newRow("Liberar Camilo") << int(Flag::SendCamilo) << u"ENVCAMILO"_qs << u"NÃO"_qs;
+        QTest::newRow("Liberar Pardini") << int(Flag::SendPardini) << u"ENVPARDINI"_qs << u"NÃO"_qs;
+    }
+    void flags()
+    {
+        QFETCH(int, flag);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        ReceptionFixture f;
+        const Record sent{{u"TRANSP"_qs, u"X"_qs}, {u"ENVALVARO"_qs, u"X"_qs}, {u"ENVDB"_qs, u"X"_qs},
+                          {u"ENVCAMILO"_qs, u"X"_qs}, {u"ENVPARDINI"_qs, u"X"_qs}};
+        f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, QDate(2025, 1, 1), sent);
+        f.addRequisition(u"001-0000000002"_qs, u"0001X00002"_qs, QDate(2025, 1, 1), sent);
+        RequisitionStore(f.db()).setFlag(u"001-0000000001"_qs, RequisitionStore::Flag(flag));
+        const Record changed = RequisitionStore(f.db()).read(u"001-0000000001"_qs);
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            QCOMPARE(changed.value(it.key()).toString(), it.key() == column ? value : u"X"_qs);
+        // Only the chosen requisition.
+        QCOMPARE(RequisitionStore(f.db()).read(u"001-0000000002"_qs).value(column).toString(), u"X"_qs);
+    }
+
     void newPerson_data()
     {
         QTest::addColumn<bool>("emptyLaboratory");

@@ -5,6 +5,7 @@
 #include "common/ui/ListScreen.h"
 #include "session/Session.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -32,6 +33,7 @@ PickerDialog::PickerDialog(session::Session &session, const QString &variant, Se
     common::ListScreen::Config config;
     config.columns = setup.columns;
     config.nameColumn = setup.searchColumn;
+    config.codeColumn = setup.secondColumn;
     config.readAll = setup.readAll;
     config.pageQuery = setup.pageQuery;
     config.database = [this]() -> data::Executor & { return m_session.db(); };
@@ -39,22 +41,20 @@ PickerDialog::PickerDialog(session::Session &session, const QString &variant, Se
         m_byEnter = false;
         chooseCurrent();
     };
-    m_list = new common::ListScreen(session.dialogs(), std::move(config), {.grid = ui->grid, .search = ui->edBusca},
+    // Which box was typed in last picks the column searched, as the list's "Código" box
+    // would; a paged list then searches the database beyond the pages read.
+    auto *bySecond = new QCheckBox(this);
+    bySecond->hide();
+    m_list = new common::ListScreen(session.dialogs(), std::move(config), {.grid = ui->grid, .byCode = bySecond},
                                     this);
-    if (second) {
-        // The second box searches its own column by the same rule.
-        const QString column = setup.secondColumn;
-        connect(ui->edBusca2, &QLineEdit::textEdited, this, [this, column](const QString &text) {
-            if (text.isEmpty())
-                return;
-            const data::Rows &rows = m_list->rows();
-            for (int i = 0; i < rows.size(); ++i)
-                if (rows.text(i, column).startsWith(text, Qt::CaseSensitive)) {
-                    ui->grid->selectRow(i);
-                    return;
-                }
-        });
-    }
+    connect(ui->edBusca, &QLineEdit::textEdited, this, [this, bySecond](const QString &text) {
+        bySecond->setChecked(false);
+        m_list->search(text);
+    });
+    connect(ui->edBusca2, &QLineEdit::textEdited, this, [this, bySecond](const QString &text) {
+        bySecond->setChecked(true);
+        m_list->search(text);
+    });
     ui->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->grid->horizontalHeader()->setStretchLastSection(true);
     ui->grid->installEventFilter(this);
