@@ -373,6 +373,73 @@ private slots:
         QCOMPARE(f.count(u"select codlab from codigos"_qs), codlab);
     }
 
+    // Years of visits: the people list reads pages and its two boxes still find anyone.
+    void clientListPages_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found"); // RGLAB of the row found
+        QTest::newRow("name beyond the first page") << u"edBusca"_qs << u"PESSOA 0290"_qs << u"0001X00290"_qs;
+        QTest::newRow("RGLAB beyond the first page") << u"edBusca2"_qs << u"0001X0028"_qs << u"0001X00280"_qs;
+        QTest::newRow("lower case finds nothing") << u"edBusca"_qs << u"pessoa"_qs << u"0001X00000"_qs;
+    }
+    void clientListPages()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        ReceptionFixture f;
+        data::Transaction tx(f.db());
+        for (int i = 0; i < 600; ++i) {
+            const int person = i % 300;
+            RequisitionStore(tx).insert({{u"CODIGO_INT"_qs, u"001-%1"_qs.arg(i, 10, 10, QLatin1Char('0'))},
+                                         {u"PACIENTE"_qs, u"0001X%1"_qs.arg(person, 5, 10, QLatin1Char('0'))},
+                                         {u"NOME"_qs, u"PESSOA %1"_qs.arg(person, 4, 10, QLatin1Char('0'))},
+                                         {u"DATA_NASC"_qs, QDate(1980, 1, 1).addDays(person)}});
+        }
+        tx.commit();
+        FrmListaClientes list(f.session, nullptr);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        auto *grid = child<QTableView>(&list, "grid");
+        QTRY_VERIFY(grid->model()->rowCount() > 0);
+        QVERIFY(grid->model()->rowCount() < 300);
+        grid->selectRow(0);
+        QTest::keyClicks(list.findChild<QLineEdit *>(box), typed);
+        const QModelIndex current = grid->currentIndex();
+        QCOMPARE(grid->model()->index(current.row(), 2).data().toString(), found);
+        // One line per person, whichever page it is on.
+        QCOMPARE(grid->model()->index(current.row() + 1, 2).data().toString() == found, false);
+    }
+
+    void deletionFromTheList()
+    {
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, QDate(2025, 1, 1), {{u"NOME"_qs, u"ALVO"_qs}});
+        f.addRequisition(u"001-0000000002"_qs, u"0001X00002"_qs, QDate(2025, 1, 1), {{u"NOME"_qs, u"OUTRO"_qs}});
+        f.addExam(u"001-0000000001"_qs, u"GLI"_qs, 2);
+        session::ScreenRegistry registry;
+        FrmCadastroVisual screen(f.session, registry);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto *grid = child<QTableView>(&screen, "gridRequisicoes");
+        QTRY_COMPARE(grid->model()->rowCount(), 2);
+        grid->selectRow(0);
+        // Cancelling changes nothing; confirming removes the requisition with its exams.
+        for (const char *button : {"btnCancelar", "btnConfirmar"}) {
+            whenModalOpens([button](QWidget *box) {
+                QCOMPARE(box->objectName(), u"FrmDeletaRequisicao"_qs);
+                child<QPushButton>(box, button)->click();
+            });
+            child<QPushButton>(&screen, "btnExcluir")->click();
+            QCOMPARE(f.count(u"select count(*) from paciente"_qs), button[3] == 'C' && button[4] == 'a' ? 2 : 1);
+        }
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->index(0, 3).data().toString(), u"OUTRO"_qs);
+        QCOMPARE(f.count(u"select count(*) from result"_qs), 0);
+        QCOMPARE(f.count(u"select count(*) from logs where paciente = 'ALVO' and atividade = 'Exclusão de paciente.'"_qs), 1);
+    }
+
     void requisitionList()
     {
         ReceptionFixture f(false);
