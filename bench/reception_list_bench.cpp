@@ -2,6 +2,7 @@
 // by name, a search that lands in the middle of the list, a page after it and before it,
 // and the first page of a title-click order in both directions. Prints the times of each
 // size and, last, the ratio of the large laboratory's slowest step to the small one's.
+#include "reception/CatalogLookup.h"
 #include "reception/RequisitionStore.h"
 
 #include "data/DatabaseSetup.h"
@@ -19,7 +20,8 @@ namespace {
 
 constexpr int kPage = 200;
 
-// Rows made on the server: names spread over the alphabet, dates over ten years.
+// Rows made on the server: a person (patient number, name, birth date) for every 99999
+// requisitions' worth of numbers, names spread over the alphabet, visits over ten years.
 void fill(data::Db &db, int rows)
 {
     db.executeScript(QStringLiteral(
@@ -27,11 +29,12 @@ void fill(data::Db &db, int rows)
         "execute block as declare i integer = 0; begin\n"
         "  while (i < %1) do begin\n"
         "    insert into paciente (codigo_int, paciente, c_paciente, lab, nome, d_conv, d_cadastro, pago, transp,\n"
-        "        envalvaro, envcamilo, envdb, envpardini)\n"
+        "        envalvaro, envcamilo, envdb, envpardini, data_nasc)\n"
         "      values ('001-' || lpad(:i, 10, '0'), '0001X' || lpad(mod(:i, 99999), 5, '0'), lpad(:i, 10, '0'), '001',\n"
-        "        ascii_char(65 + mod(:i * 7, 26)) || ascii_char(65 + mod(:i * 13, 26)) || ' PACIENTE ' || :i,\n"
+        "        ascii_char(65 + mod(:i * 7, 26)) || ascii_char(65 + mod(:i * 13, 26)) || ' PACIENTE ' || mod(:i, 99999),\n"
         "        'CONVENIO ' || mod(:i, 40), dateadd(mod(:i, 3650) day to date '2016-01-01'),\n"
-        "        iif(mod(:i, 2) = 0, 'SIM', 'NÃO'), 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO');\n"
+        "        iif(mod(:i, 2) = 0, 'SIM', 'NÃO'), 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO',\n"
+        "        dateadd(-mod(:i, 99999) day to date '2010-01-01'));\n"
         "    i = i + 1;\n"
         "  end\n"
         "end^\n"
@@ -42,7 +45,11 @@ void fill(data::Db &db, int rows)
 struct Times
 {
     double open = 0, search = 0, after = 0, before = 0, sortAsc = 0, sortDesc = 0;
-    double slowest() const { return std::max({open, search, after, before, sortAsc, sortDesc}); }
+    double peopleOpen = 0, peopleSearch = 0, peopleSort = 0;
+    double slowest() const
+    {
+        return std::max({open, search, after, before, sortAsc, sortDesc, peopleOpen, peopleSearch, peopleSort});
+    }
 };
 
 template<typename F>
@@ -80,6 +87,18 @@ Times measure(int rows, QTextStream &out)
     t.sortAsc = timed([&] { byDate.first(db, kPage); });
     byDate.setOrder({{QStringLiteral("D_CONV"), true}});
     t.sortDesc = timed([&] { byDate.first(db, kPage); });
+    // The client list: one line per person, by name, by RGLAB and by birth date.
+    data::PageQuery people = reception::CatalogLookup::people();
+    t.peopleOpen = timed([&] { people.first(db, kPage); });
+    t.peopleSearch = timed([&] {
+        const QVariantList at = people.firstStartingWith(db, QStringLiteral("PACIENTE"), QStringLiteral("0001X5"));
+        people.after(db, at, kPage, true);
+    });
+    data::PageQuery byBirth = people;
+    byBirth.setOrder({{QStringLiteral("DATA_NASC"), true}});
+    t.peopleSort = timed([&] { byBirth.first(db, kPage); });
+    out << "  people: open " << t.peopleOpen << " ms, RGLAB search " << t.peopleSearch << " ms, by birth date "
+        << t.peopleSort << " ms\n";
     out << "  open " << t.open << " ms, search " << t.search << " ms, page after " << t.after << " ms, page before "
         << t.before << " ms, title ascending " << t.sortAsc << " ms, descending " << t.sortDesc << " ms\n";
     return t;

@@ -30,10 +30,12 @@ data::Rows CatalogLookup::professionals(const QString &orderColumn, bool descend
 
 data::PageQuery CatalogLookup::people()
 {
+    // "q.id + 0": compared on the person's own indexes, not by walking the primary key
+    // below p.id, which the optimiser would otherwise choose and pay once per row.
     data::PageQuery query(QStringLiteral("paciente p"),
                           QStringLiteral("not exists (select 1 from paciente q where q.paciente is not distinct from "
                                          "p.paciente and q.data_nasc is not distinct from p.data_nasc and q.nome is "
-                                         "not distinct from p.nome and q.id < p.id)"));
+                                         "not distinct from p.nome and q.id + 0 < p.id)"));
     query.setOrder({{QStringLiteral("NOME")}});
     return query;
 }
