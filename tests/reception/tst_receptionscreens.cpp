@@ -5,6 +5,7 @@
 #include "reception/ui/FrmCadastroVisual.h"
 #include "reception/ui/FrmListaClientes.h"
 #include "reception/ui/Pickers.h"
+#include "reception/ui/QuickRegistrations.h"
 
 #include "session/ui/ScreenRegistry.h"
 
@@ -438,6 +439,81 @@ private slots:
         QCOMPARE(grid->model()->index(0, 3).data().toString(), u"OUTRO"_qs);
         QCOMPARE(f.count(u"select count(*) from result"_qs), 0);
         QCOMPARE(f.count(u"select count(*) from logs where paciente = 'ALVO' and atividade = 'Exclusão de paciente.'"_qs), 1);
+    }
+
+    // A plan registered on the spot with the next code, and its contacts on the record buttons.
+    void quickPlanScreen()
+    {
+        ReceptionFixture f;
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('041', 'ANTIGO')"_qs);
+        f.db().exec(u"insert into tabpreco (c_tab, descricao, tabtiss) values ('CBHPM', 'CBHPM 5', '06')"_qs);
+        FrmConv2 screen(f.session);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCOMPARE(child<QLineEdit>(&screen, "edC_CONV")->text(), u"042"_qs);
+        child<QPushButton>(&screen, "btnNovoContato")->click();
+        QTest::keyClicks(child<QLineEdit>(&screen, "ctSETOR"), u"faturamento"_qs);
+        child<QPushButton>(&screen, "btnGravarContato")->click();
+        QCOMPARE(f.dialogs.lastText(), u"Não posso gravar registro incompleto!"_qs);
+        QTest::keyClicks(child<QLineEdit>(&screen, "ctNOME"), u"joana"_qs);
+        child<QPushButton>(&screen, "btnGravarContato")->click();
+        const data::Rows contact = f.db().query(u"select * from contato"_qs);
+        QCOMPARE(contact.size(), 1);
+        QCOMPARE(contact.text(0, u"NOME"_qs) + u" "_qs + contact.text(0, u"SETOR"_qs) + u" "_qs
+                     + contact.text(0, u"C_CONV"_qs),
+                 u"JOANA FATURAMENTO 042"_qs);
+
+        child<QPushButton>(&screen, "btnGravar")->click();
+        QCOMPARE(f.dialogs.lastText(), u"Não posso gravar registro incompleto!"_qs);
+        QCOMPARE(screen.isVisible(), true);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edNOME"), u"saude mais"_qs);
+        child<QComboBox>(&screen, "cbC_TAB")->setCurrentText(u"CBHPM"_qs);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edFATURA"), u"s"_qs);
+        child<QPushButton>(&screen, "btnGravar")->click();
+        QCOMPARE(screen.result(), int(QDialog::Accepted));
+        const data::Rows plan = f.db().query(u"select * from convenio where c_conv = '042'"_qs);
+        QCOMPARE(plan.text(0, u"NOME"_qs) + u" "_qs + plan.text(0, u"FATURA"_qs) + u" "_qs
+                     + plan.text(0, u"TABELATISS"_qs) + u" "_qs + plan.text(0, u"TABELA_DESCRICAO"_qs),
+                 u"SAUDE MAIS S 06 CBHPM 5"_qs);
+    }
+
+    // The plan chosen with Enter goes on to "Titular", with a double click to "Empresa".
+    void planChosen_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("Enter") << true << u"edTITULAR"_qs;
+        QTest::newRow("double click") << false << u"cbEMPRESA"_qs;
+    }
+    void planChosen()
+    {
+        QFETCH(bool, enter);
+        QFETCH(QString, focus);
+        ReceptionFixture f;
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('005', 'UNIMED')"_qs);
+        FrmCadastro screen(f.session, RegistrationKind::Cadastro, {{u"NOME"_qs, u"X"_qs}}, nullptr, nullptr);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QString picker;
+        whenModalOpens([&](QWidget *modal) {
+            picker = modal->objectName();
+            auto *grid = child<QTableView>(modal, "grid");
+            QTRY_COMPARE(grid->model()->rowCount(), 1);
+            grid->selectRow(0);
+            if (enter) {
+                QTest::keyClick(grid, Qt::Key_Return);
+            } else {
+                const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+                // A double click is a click followed by the second press.
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            }
+        });
+        child<QPushButton>(&screen, "btnLocalizarConvenio")->click();
+        QCOMPARE(picker, u"FrmPegaconvEditar"_qs);
+        QCOMPARE(child<QLineEdit>(&screen, "edC_CONV")->text() + child<QLineEdit>(&screen, "edD_CONV")->text(),
+                 u"005UNIMED"_qs);
+        QTRY_COMPARE(screen.focusWidget()->objectName(), focus);
     }
 
     void requisitionList()
