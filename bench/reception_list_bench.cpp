@@ -90,14 +90,17 @@ Times measure(int rows, QTextStream &out)
     // The client list: one line per person, by name, by RGLAB and by birth date.
     data::PageQuery people = reception::CatalogLookup::people();
     t.peopleOpen = timed([&] { people.first(db, kPage); });
+    // As the RGLAB is typed, one key at a time.
     t.peopleSearch = timed([&] {
-        const QVariantList at = people.firstStartingWith(db, QStringLiteral("PACIENTE"), QStringLiteral("0001X5"));
-        people.after(db, at, kPage, true);
+        for (const char *typed : {"0", "0001", "0001X", "0001X5", "0001X543", "0001X54321"}) {
+            const QVariantList at = people.firstStartingWith(db, QStringLiteral("PACIENTE"), QString::fromLatin1(typed));
+            people.after(db, at, kPage, true);
+        }
     });
     data::PageQuery byBirth = people;
     byBirth.setOrder({{QStringLiteral("DATA_NASC"), true}});
     t.peopleSort = timed([&] { byBirth.first(db, kPage); });
-    out << "  people: open " << t.peopleOpen << " ms, RGLAB search " << t.peopleSearch << " ms, by birth date "
+    out << "  people: open " << t.peopleOpen << " ms, RGLAB typed in 6 keys " << t.peopleSearch << " ms, by birth date "
         << t.peopleSort << " ms\n";
     out << "  open " << t.open << " ms, search " << t.search << " ms, page after " << t.after << " ms, page before "
         << t.before << " ms, title ascending " << t.sortAsc << " ms, descending " << t.sortDesc << " ms\n";
