@@ -52,7 +52,10 @@ QString RepetitionService::repeat(const QString &codigoInt, const QDate &today, 
         const Record chosen = store.read(codigoInt);
         if (chosen.isEmpty())
             throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
-        const Record source = store.newestOfPatient(chosen.value(u"PACIENTE"_qs).toString());
+        // A requisition without a patient number is its own source.
+        Record source = store.newestOfPatient(chosen.value(u"PACIENTE"_qs).toString());
+        if (source.isEmpty())
+            source = chosen;
         const QString post = chosen.value(u"LAB"_qs).toString();
         const qint64 number = drawPostNumber(tx, post);
         const QString newCode = common::requisitionCode(post, number);

@@ -1,5 +1,6 @@
 #include "reception/RequisitionStore.h"
 
+#include "common/UserError.h"
 #include "data/DbError.h"
 #include "data/Executor.h"
 
@@ -88,6 +89,11 @@ data::Rows RequisitionStore::supportExams(const QString &codigoInt)
 
 void RequisitionStore::insert(const Record &record)
 {
+    const QString code = record.value(QStringLiteral("CODIGO_INT")).toString();
+    if (m_db.scalarInt(QStringLiteral("select count(*) from paciente where codigo_int = :vcod"), {{kCode, code}}) > 0)
+        throw common::TextError(QStringLiteral("A requisição %1 já existe: a numeração do posto %2 está atrás das "
+                                               "requisições gravadas. Corrija a numeração em Postos de Coleta.")
+                                    .arg(code, record.value(QStringLiteral("LAB")).toString()));
     insertRecord(m_db, QStringLiteral("paciente"), record);
 }
 

@@ -111,6 +111,21 @@ private slots:
         QCOMPARE(lines.text(3, u"UNIDADE"_qs), u"mg/dL"_qs);
     }
 
+    void repetitionWithoutPatientNumber()
+    {
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000001"_qs, QString(), QDate(2025, 1, 1), {{u"NOME"_qs, u"SEM RGLAB"_qs}});
+        // A post counter behind the stored requisitions is refused in Portuguese.
+        QVERIFY(errorOf([&] { RepetitionService(f.session).repeat(u"001-0000000001"_qs); })
+                    .startsWith(u"A requisição 001-0000000001 já existe"_qs));
+        QCOMPARE(f.count(u"select co_pacient from posto"_qs), 0);
+        f.db().exec(u"update posto set co_pacient = 1"_qs);
+        QString code;
+        QCOMPARE(errorOf([&] { code = RepetitionService(f.session).repeat(u"001-0000000001"_qs, QDate(2025, 3, 5)); }),
+                 QString());
+        QCOMPARE(RequisitionStore(f.db()).read(code).value(u"NOME"_qs).toString(), u"SEM RGLAB"_qs);
+    }
+
     void payment_data()
     {
         QTest::addColumn<bool>("right");
