@@ -114,7 +114,8 @@ private slots:
     void repetitionWithoutPatientNumber()
     {
         ReceptionFixture f;
-        f.addRequisition(u"001-0000000001"_qs, QString(), QDate(2025, 1, 1), {{u"NOME"_qs, u"SEM RGLAB"_qs}});
+        f.addRequisition(u"001-0000000001"_qs, QString(), QDate(2025, 1, 1),
+                         {{u"NOME"_qs, u"SEM RGLAB"_qs}, {u"PACIENTE"_qs, QVariant()}});
         // A post counter behind the stored requisitions is refused in Portuguese.
         QVERIFY(errorOf([&] { RepetitionService(f.session).repeat(u"001-0000000001"_qs); })
                     .startsWith(u"A requisição 001-0000000001 já existe"_qs));
