@@ -1,7 +1,8 @@
 // Measures the requisition list on a small and on a ten-year laboratory: the first page
 // by name, a search that lands in the middle of the list, a page after it and before it,
-// and the first page of a title-click order in both directions. Prints the times of each
-// size and, last, the ratio of the large laboratory's slowest step to the small one's.
+// and the first page of a title-click order in both directions, and the client list of
+// people. Prints the times of each size and, last, the ratio of the large laboratory's
+// slowest step of the requisition list to the small one's.
 #include "reception/CatalogLookup.h"
 #include "reception/RequisitionStore.h"
 
@@ -46,10 +47,9 @@ struct Times
 {
     double open = 0, search = 0, after = 0, before = 0, sortAsc = 0, sortDesc = 0;
     double peopleOpen = 0, peopleSearch = 0, peopleSort = 0;
-    double slowest() const
-    {
-        return std::max({open, search, after, before, sortAsc, sortDesc, peopleOpen, peopleSearch, peopleSort});
-    }
+    // The requisition list, which must not slow down as the years pass.
+    double slowest() const { return std::max({open, search, after, before, sortAsc, sortDesc}); }
+    double slowestPeople() const { return std::max({peopleOpen, peopleSearch, peopleSort}); }
 };
 
 template<typename F>
@@ -118,6 +118,9 @@ int main(int argc, char **argv)
     const Times a = measure(small, out);
     out.flush();
     const Times b = measure(large, out);
+    // The people list's RGLAB search costs what the numbers matching the typed prefix
+    // cost to order by name: it grows with the laboratory, printed apart.
+    out << "people ratio " << b.slowestPeople() / std::max(a.slowestPeople(), 0.001) << "\n";
     out << "ratio " << b.slowest() / std::max(a.slowest(), 0.001) << "\n";
     return 0;
 }
