@@ -44,6 +44,9 @@ bool CompanyService::isComplete(const QVariantMap &values)
 int CompanyService::save(int id, QVariantMap &values, const QString &codnet)
 {
     values.insert(u"CODNET"_s, codnet);
+    // OBS is a binary blob holding Latin-1 text.
+    if (values.value(u"OBS"_s).typeId() == QMetaType::QString)
+        values.insert(u"OBS"_s, values.value(u"OBS"_s).toString().toLatin1());
     if (id != 0) {
         m_table.update(id, values);
         return id;
