@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -114,10 +113,12 @@ bool ListScreen::commitEdits()
 {
     if (!m_config.saveRow)
         return true;
-    // A cell still being typed into counts as typed.
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != m_widgets.grid && m_widgets.grid->isAncestorOf(focus))
-        emit m_widgets.grid->itemDelegate()->commitData(focus);
+    // A cell still being typed into counts as typed: its editor lives on the viewport (the
+    // view ignores a widget that edits no cell).
+    const QList<QWidget *> editors = m_widgets.grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors)
+        if (editor->isVisible())
+            emit m_widgets.grid->itemDelegate()->commitData(editor);
     const QList<int> rowsTyped = m_model->edits().keys();
     for (int row : rowsTyped) {
         const QStringList changed = m_model->edits().value(row);
