@@ -14,6 +14,7 @@
 #include "catalog/ui/FrmTubo.h"
 #include "session/Session.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -463,6 +464,67 @@ private slots:
         click(&form, "btnCancelar");
         QVERIFY(!form.isVisible());
         QCOMPARE(db().scalar(u"select nome from medico"_s).toString(), u"ANA"_s);
+    }
+    // Masked boxes store what was typed with the mask's characters, and NULL when left empty.
+    void maskedBoxes_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("CEP left empty") << u"edCO_CEP"_s << QString() << u"select co_cep from convenio"_s << QVariant();
+        QTest::newRow("CEP typed") << u"edCO_CEP"_s << u"13010000"_s << u"select co_cep from convenio"_s
+                                   << QVariant(u"13.010-000"_s);
+        QTest::newRow("contact phone left empty") << u"edContatoTEL2"_s << QString() << u"select tel2 from contato"_s
+                                                  << QVariant();
+        QTest::newRow("contact phone typed") << u"edContatoTEL1"_s << u"01999876543"_s << u"select tel1 from contato"_s
+                                             << QVariant(u"(019)99876-543"_s);
+    }
+    void maskedBoxes()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, sql);
+        QFETCH(QVariant, stored);
+        catalog::FrmConv form(session(), 0, u"001"_s);
+        form.show();
+        type(&form, "edNOME", u"unimed"_s);
+        click(&form, "btnContatoNovo");
+        type(&form, "edContatoNOME", u"maria"_s);
+        auto *box = child<QLineEdit>(&form, edit.toLatin1().constData());
+        box->setFocus();
+        box->home(false);
+        QTest::keyClicks(box, typed);
+        click(&form, "btnContatoGravar");
+        QCOMPARE(dialogs().texts(), QStringList());
+        const QVariant v = db().scalar(sql);
+        QCOMPARE(v.isNull(), stored.isNull());
+        QCOMPARE(v.toString(), stored.toString());
+    }
+
+    // "Código" and "Nome" are ticked one at a time; each empties the search box and reads
+    // the exams in its order, and the search follows the ticked column.
+    void examGridSearchByCodeOrName()
+    {
+        db().exec(u"insert into exame (c_exame, nome) values ('ZZZ', 'AMILASE')"_s);
+        db().exec(u"insert into exame (c_exame, nome) values ('AAA', 'ZINCO')"_s);
+        catalog::FrmExamesInterfc screen(session());
+        screen.show();
+        auto *grid = child<QTableView>(&screen, "grid");
+        auto *search = child<QLineEdit>(&screen, "edBusca");
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), u"ZZZ"_s);
+        QTest::keyClicks(search, u"ZI"_s);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::mouseClick(child<QCheckBox>(&screen, "chkCodigo"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(child<QCheckBox>(&screen, "chkCodigo")->isChecked());
+        QVERIFY(!child<QCheckBox>(&screen, "chkNome")->isChecked());
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), u"AAA"_s);
+        QTest::keyClicks(search, u"ZZ"_s);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::mouseClick(child<QCheckBox>(&screen, "chkNome"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!child<QCheckBox>(&screen, "chkCodigo")->isChecked());
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), u"ZZZ"_s);
     }
 };
 

@@ -38,7 +38,10 @@ ExamGridScreen::ExamGridScreen(Session &session, Setup setup, QWidget *parent)
                                     {.grid = ui->grid, .search = ui->edBusca, .byCode = ui->chkCodigo}, this);
     QHeaderView *header = ui->grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The name takes what is left of the width, unless the columns need more than the
+    // screen has: then it keeps its own width and the grid scrolls sideways.
+    if (setup.columns.size() <= 8)
+        header->setSectionResizeMode(1, QHeaderView::Stretch);
 
     connect(ui->chkCodigo, &QCheckBox::clicked, this, [this] { orderBy(true); });
     connect(ui->chkNome, &QCheckBox::clicked, this, [this] { orderBy(false); });

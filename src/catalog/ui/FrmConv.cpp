@@ -42,7 +42,7 @@ FrmConv::FrmConv(Session &session, int id, const QString &newCode, QWidget *pare
     m_fields->add(ui->edNO_BAIRRO, u"NO_BAIRRO"_s);
     m_fields->add(ui->edNO_CIDADE, u"NO_CIDADE"_s);
     m_fields->add(ui->edCO_UF, u"CO_UF"_s);
-    m_fields->add(ui->edCO_CEP, u"CO_CEP"_s);
+    m_fields->addMasked(ui->edCO_CEP, u"CO_CEP"_s, u"99.999-999"_s);
 
     SingleRecordForm::Config plan;
     plan.load = [this](int planId) { return m_service.byId(planId); };
@@ -67,9 +67,9 @@ FrmConv::FrmConv(Session &session, int id, const QString &newCode, QWidget *pare
     m_contactFields->add(ui->edContatoNOME, u"NOME"_s);
     m_contactFields->add(ui->edContatoSETOR, u"SETOR"_s);
     m_contactFields->add(ui->edContatoFUNC, u"FUNC"_s);
-    m_contactFields->add(ui->edContatoTEL1, u"TEL1"_s);
-    m_contactFields->add(ui->edContatoTEL2, u"TEL2"_s);
-    m_contactFields->add(ui->edContatoTEL3, u"TEL3"_s);
+    m_contactFields->addMasked(ui->edContatoTEL1, u"TEL1"_s, u"(000)00000-0000"_s);
+    m_contactFields->addMasked(ui->edContatoTEL2, u"TEL2"_s, u"(000)00000-0000"_s);
+    m_contactFields->addMasked(ui->edContatoTEL3, u"TEL3"_s, u"(000)00000-0000"_s);
     m_contactFields->add(ui->edContatoE_MAIL, u"E_MAIL"_s);
 
     common::RecordState::Screen contacts;

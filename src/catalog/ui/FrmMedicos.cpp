@@ -43,8 +43,8 @@ FrmMedicos::FrmMedicos(Session &session, int id, QWidget *parent)
     fields->add(ui->edCIDADE, u"CIDADE"_s);
     fields->add(ui->edESTADO, u"ESTADO"_s);
     fields->add(ui->edCO_CEP, u"CO_CEP"_s);
-    fields->add(ui->edNO_FONE, u"NO_FONE"_s);
-    fields->add(ui->edNO_FONE2, u"NO_FONE2"_s);
+    fields->addMasked(ui->edNO_FONE, u"NO_FONE"_s, u"(00)00000-0000"_s);
+    fields->addMasked(ui->edNO_FONE2, u"NO_FONE2"_s, u"(00)00000-0000"_s);
     fields->add(ui->edHOMEPAGE, u"HOMEPAGE"_s, Kind::Lower);
     fields->add(ui->edEMAIL, u"EMAIL"_s, Kind::Lower);
 

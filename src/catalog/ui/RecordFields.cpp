@@ -30,6 +30,12 @@ void RecordFields::add(QLineEdit *edit, const QString &column, Kind kind)
     connect(edit, &QLineEdit::textEdited, this, &RecordFields::typed);
 }
 
+void RecordFields::addMasked(QLineEdit *edit, const QString &column, const QString &mask)
+{
+    edit->setInputMask(mask + u";_"_s);
+    add(edit, column, Kind::Plain);
+}
+
 void RecordFields::add(QComboBox *box, const QString &column)
 {
     m_fields.append({box, column, Kind::Upper});
@@ -75,8 +81,14 @@ QVariantMap RecordFields::read() const
     QVariantMap values;
     for (const Field &f : m_fields) {
         QString text;
-        if (auto *edit = qobject_cast<QLineEdit *>(f.widget))
+        if (auto *edit = qobject_cast<QLineEdit *>(f.widget)) {
             text = edit->text().trimmed();
+            bool typed = edit->inputMask().isEmpty();
+            for (const QChar c : text)
+                typed = typed || c.isLetterOrNumber();
+            if (!typed)
+                text.clear();
+        }
         else if (auto *box = qobject_cast<QComboBox *>(f.widget))
             text = box->currentText().trimmed();
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(f.widget))

@@ -31,6 +31,9 @@ public:
     explicit RecordFields(QObject *parent) : QObject(parent) {}
 
     void add(QLineEdit *edit, const QString &column, Kind kind = Kind::Upper);
+    // A box typed through an input mask ("99.999-999" for a CEP): a box holding only the
+    // mask's own characters reads as empty.
+    void addMasked(QLineEdit *edit, const QString &column, const QString &mask);
     void add(QComboBox *box, const QString &column);
     void add(QPlainTextEdit *edit, const QString &column);
 
