@@ -70,8 +70,21 @@ void CatalogTable::remove(int id)
     m_db.exec(QStringLiteral("delete from %1 where id = :vid").arg(m_table), {{QStringLiteral("vid"), id}});
 }
 
+void CatalogTable::setUnique(const QString &column, const QString &message)
+{
+    m_uniqueColumn = checked(column);
+    m_duplicateMessage = message;
+}
+
 int CatalogTable::store(int id, const QVariantMap &values)
 {
+    const QVariant code = values.value(m_uniqueColumn);
+    if (!m_uniqueColumn.isEmpty() && !code.isNull()
+        && m_db.scalarInt(QStringLiteral("Select count(*) from %1 where %2 = :vcode and id <> :vid")
+                              .arg(m_table, m_uniqueColumn),
+                          {{QStringLiteral("vcode"), code}, {QStringLiteral("vid"), id}})
+               > 0)
+        throw common::UserError(m_duplicateMessage.arg(code.toString()));
     if (id == 0)
         return insert(values);
     update(id, values);

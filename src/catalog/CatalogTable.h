@@ -26,6 +26,10 @@ public:
 
     const QStringList &columns() const { return m_columns; }
 
+    // A code column the table keeps unique: store() refuses a value another row holds with
+    // message ("%1" stands for the value), before the database refuses it in its own words.
+    void setUnique(const QString &column, const QString &message);
+
 private:
     QString checked(const QString &column) const;
 
@@ -33,6 +37,8 @@ private:
     QString m_table;
     QStringList m_columns;
     QString m_listOrder;
+    QString m_uniqueColumn;
+    QString m_duplicateMessage;
 };
 
 // One column of every row, as text: the entries of a list box.

@@ -41,6 +41,7 @@ PlanService::PlanService(data::Executor &db)
                   u"CODNET"_s},
                  u"nome"_s)
 {
+    m_plans.setUnique(u"C_CONV"_s, u"Já existe um convênio com o código %1."_s);
 }
 
 data::Rows PlanService::list(const QString &orderColumn, bool descending)

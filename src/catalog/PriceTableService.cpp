@@ -7,6 +7,7 @@ using namespace Qt::StringLiterals;
 PriceTableService::PriceTableService(data::Executor &db)
     : m_db(db), m_tables(db, u"TABPRECO"_s, {u"C_TAB"_s, u"DESCRICAO"_s, u"TABTISS"_s, u"CODNET"_s}, u"c_tab"_s)
 {
+    m_tables.setUnique(u"C_TAB"_s, u"Já existe uma tabela com o código %1."_s);
 }
 
 data::Rows PriceTableService::list()

@@ -12,6 +12,7 @@ ProfessionalService::ProfessionalService(data::Executor &db)
                u"HOMEPAGE"_s, u"CODNET"_s},
               u"nome"_s)
 {
+    m_table.setUnique(u"C_MEDI"_s, u"Já existe um profissional com o código %1."_s);
 }
 
 data::Rows ProfessionalService::list(const QString &orderColumn, bool descending)

@@ -282,6 +282,14 @@ private slots:
         QCOMPARE(contact.text(0, u"NOME"_s), u"MARIA"_s);
         QCOMPARE(child<QLineEdit>(&form, "edContatoNOME")->text(), u"MARIA"_s);
         QVERIFY(child<QLineEdit>(&form, "edC_CONV")->isReadOnly());
+        // Saving the plan while a contact is being typed keeps what was typed.
+        click(&form, "btnContatoNovo");
+        type(&form, "edContatoNOME", u"jose"_s);
+        type(&form, "edRAZAO", u"bradesco saude sa"_s);
+        click(&form, "btnGravar");
+        QCOMPARE(child<QLineEdit>(&form, "edContatoNOME")->text(), u"JOSE"_s);
+        click(&form, "btnContatoCancelar");
+        QCOMPARE(child<QLineEdit>(&form, "edContatoNOME")->text(), u"MARIA"_s);
         dialogs().answer(true);
         click(&form, "btnContatoExcluir");
         QCOMPARE(dialogs().lastText(), u"Deseja excluir este contato para MARIA ?"_s);

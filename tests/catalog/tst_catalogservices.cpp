@@ -4,10 +4,13 @@
 #include "catalog/ExamSettingsService.h"
 #include "catalog/PlanService.h"
 #include "catalog/PriceTableService.h"
+#include "catalog/ProfessionalService.h"
 #include "catalog/TubeService.h"
 #include "common/UserError.h"
 
 #include <QTest>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -241,6 +244,53 @@ private slots:
         for (int n : numbers)
             db().exec(u"insert into tubos (codigo, descricao, codnr) values ('T', 'TUBO', :n)"_s, {{u"n"_s, n}});
         QCOMPARE(catalog::TubeService(db()).nextNumber(), next);
+    }
+    // A code another row holds is refused in Portuguese before the database refuses it;
+    // saving a row again under its own code is no duplicate.
+    void duplicateCodesRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("sameRow");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("plan code taken") << u"plan"_s << u"001"_s << false << u"Já existe um convênio com o código 001."_s;
+        QTest::newRow("plan saved again") << u"plan"_s << u"001"_s << true << QString();
+        QTest::newRow("plan code free") << u"plan"_s << u"002"_s << false << QString();
+        QTest::newRow("table code taken") << u"table"_s << u"AMB92"_s << false
+                                          << u"Já existe uma tabela com o código AMB92."_s;
+        QTest::newRow("table saved again") << u"table"_s << u"AMB92"_s << true << QString();
+        QTest::newRow("professional code taken") << u"professional"_s << u"123"_s << false
+                                                 << u"Já existe um profissional com o código 123."_s;
+        QTest::newRow("professional saved again") << u"professional"_s << u"123"_s << true << QString();
+    }
+    void duplicateCodesRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(bool, sameRow);
+        QFETCH(QString, refusal);
+        catalog::PlanService plans(db());
+        catalog::PriceTableService tables(db());
+        catalog::ProfessionalService professionals(db());
+        const std::map<QString, std::function<int(int, const QString &)>> save{
+            {u"plan"_s, [&](int id, const QString &c) {
+                 return plans.save(id, {{u"C_CONV"_s, c}, {u"NOME"_s, u"PLANO"_s}}, u"L138"_s);
+             }},
+            {u"table"_s, [&](int id, const QString &c) {
+                 return tables.save(id, {{u"C_TAB"_s, c}, {u"DESCRICAO"_s, u"TABELA"_s}}, u"L138"_s);
+             }},
+            {u"professional"_s, [&](int id, const QString &c) {
+                 return professionals.save(id, {{u"C_MEDI"_s, c}, {u"NOME"_s, u"ANA"_s}}, u"L138"_s);
+             }}};
+        const auto &store = save.at(kind);
+        const int first = store(0, kind == u"plan"_s ? u"001"_s : kind == u"table"_s ? u"AMB92"_s : u"123"_s);
+        QString error;
+        try {
+            store(sameRow ? first : 0, code);
+        } catch (const common::UserError &e) {
+            error = e.text();
+        }
+        QCOMPARE(error, refusal);
     }
 };
 

@@ -133,6 +133,9 @@ QString FrmConv::planCode() const
 void FrmConv::planShown()
 {
     ui->edC_CONV->setReadOnly(m_plan->id() != 0);
+    // A contact being typed stays as it is while its plan is saved.
+    if (m_contactForm->state().mode() != common::RecordState::Mode::Browsing)
+        return;
     m_contactForm->run([this] {
         readContacts();
         m_contactForm->state().start();
