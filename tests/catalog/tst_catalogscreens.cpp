@@ -198,48 +198,50 @@ private slots:
         QTest::addColumn<Factory>("screen");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("closesOnNo"); // the form closes whatever the answer
         QTest::newRow("plan list, plan in use")
             << Factory([](session::Session &s) { return new catalog::FrmConvenioVisual(s); })
             << u"O convênio UNIMED ainda é usado por 2 requisições, que ficarão com um convênio inexistente. "
                "Você tem certeza que deseja Excluir o Convênio UNIMED?"_s
-            << u"select count(*) from convenio"_s;
+            << u"select count(*) from convenio"_s << false;
         QTest::newRow("plan form, plan in use")
             << Factory([](session::Session &s) {
                    return new catalog::FrmConv(s, int(s.db().scalarInt(u"select id from convenio"_s)), QString());
                })
             << u"O convênio UNIMED ainda é usado por 2 requisições, que ficarão com um convênio inexistente. "
                "Você tem certeza que deseja Excluir o Convênio UNIMED?"_s
-            << u"select count(*) from convenio"_s;
+            << u"select count(*) from convenio"_s << true;
         QTest::newRow("price tables, table in use")
             << Factory([](session::Session &s) { return new catalog::FrmTabelas(s); })
             << u"A tabela CBHPM ainda é usada por 1 exame e 1 convênio, que ficarão com uma tabela inexistente. "
                "Você tem certeza que deseja Excluir a tabela CBHPM?"_s
-            << u"select count(*) from tabpreco"_s;
+            << u"select count(*) from tabpreco"_s << false;
         QTest::newRow("professional list")
             << Factory([](session::Session &s) { return new catalog::FrmMedicoVisual(s); })
-            << u"Você tem certeza que deseja Excluir o(a) ANA?"_s << u"select count(*) from medico"_s;
+            << u"Você tem certeza que deseja Excluir o(a) ANA?"_s << u"select count(*) from medico"_s << false;
         QTest::newRow("professional form")
             << Factory([](session::Session &s) {
                    return new catalog::FrmMedicos(s, int(s.db().scalarInt(u"select id from medico"_s)));
                })
-            << u"Você tem certeza que deseja Excluir o(a) ANA?"_s << u"select count(*) from medico"_s;
+            << u"Você tem certeza que deseja Excluir o(a) ANA?"_s << u"select count(*) from medico"_s << true;
         QTest::newRow("company list")
             << Factory([](session::Session &s) { return new catalog::FrmEmpresaVisual(s); })
-            << u"Você tem certeza que deseja Excluir o(a) ACME?"_s << u"select count(*) from empresa"_s;
+            << u"Você tem certeza que deseja Excluir o(a) ACME?"_s << u"select count(*) from empresa"_s << false;
         QTest::newRow("company form")
             << Factory([](session::Session &s) {
                    return new catalog::FrmEmpresas(s, int(s.db().scalarInt(u"select id from empresa"_s)));
                })
-            << u"Você tem certeza que deseja Excluir esta empresa?"_s << u"select count(*) from empresa"_s;
+            << u"Você tem certeza que deseja Excluir esta empresa?"_s << u"select count(*) from empresa"_s << false;
         QTest::newRow("tubes") << Factory([](session::Session &s) { return new catalog::FrmTubo(s); })
                                << u"Você tem certeza que deseja Excluir o tubo TAMPA ROXA?"_s
-                               << u"select count(*) from tubos"_s;
+                               << u"select count(*) from tubos"_s << false;
     }
     void deletingAsks()
     {
         QFETCH(Factory, screen);
         QFETCH(QString, question);
         QFETCH(QString, count);
+        QFETCH(bool, closesOnNo);
         db().exec(u"insert into tabpreco (c_tab, descricao) values ('CBHPM', 'CBHPM 5')"_s);
         db().exec(u"insert into convenio (c_conv, nome, c_tab) values ('001', 'UNIMED', 'CBHPM')"_s);
         db().exec(u"insert into paciente (codigo_int, c_conv) values ('001-1', '001')"_s);
@@ -256,10 +258,17 @@ private slots:
         click(dialog.get(), "btnExcluir");
         QCOMPARE(dialogs().texts(), QStringList{question});
         QCOMPARE(db().scalarInt(count), 1);
+        QCOMPARE(dialog->isVisible(), !closesOnNo);
+        if (closesOnNo) {
+            dialog.reset(screen(session()));
+            dialog->show();
+        }
         dialogs().answer(true);
         click(dialog.get(), "btnExcluir");
         QCOMPARE(dialogs().texts(), (QStringList{question, question}));
         QCOMPARE(db().scalarInt(count), 0);
+        if (closesOnNo)
+            QVERIFY(!dialog->isVisible());
     }
 
     // A contact typed into a new plan's form saves the plan first and belongs to its code.

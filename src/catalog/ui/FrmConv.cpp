@@ -60,6 +60,7 @@ FrmConv::FrmConv(Session &session, int id, const QString &newCode, QWidget *pare
     };
     plan.remove = [this](int planId) { m_service.remove(planId); };
     plan.shown = [this] { planShown(); };
+    plan.closeAfterDeleteQuestion = true;
     m_plan = new SingleRecordForm(session.dialogs(), this, m_fields, std::move(plan),
                                   {.gravar = ui->btnGravar, .cancelar = ui->btnCancelar, .excluir = ui->btnExcluir});
 

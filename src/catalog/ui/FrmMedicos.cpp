@@ -59,6 +59,7 @@ FrmMedicos::FrmMedicos(Session &session, int id, QWidget *parent)
         return deleteQuestion(m_record->row().text(0, u"NOME"_s));
     };
     config.remove = [this](int professional) { m_service.remove(professional); };
+    config.closeAfterDeleteQuestion = true;
     m_record = new SingleRecordForm(session.dialogs(), this, fields, std::move(config),
                                     {.gravar = ui->btnGravar, .cancelar = ui->btnCancelar, .excluir = ui->btnExcluir});
     connect(ui->btnHomePage, &QPushButton::clicked, this, [this] { openAddress({}, ui->edHOMEPAGE->text()); });

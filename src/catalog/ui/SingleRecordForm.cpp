@@ -50,8 +50,9 @@ SingleRecordForm::SingleRecordForm(Dialogs &dialogs, QDialog *screen, RecordFiel
         connect(buttons.cancelar, &QAbstractButton::clicked, this, [this] { m_screen->done(QDialog::Rejected); });
     if (buttons.excluir)
         connect(buttons.excluir, &QAbstractButton::clicked, this, [this] {
-            if (m_form->run([this] { return m_form->state().remove(); }))
-                m_screen->done(QDialog::Accepted);
+            const bool removed = m_form->run([this] { return m_form->state().remove(); });
+            if (removed || m_config.closeAfterDeleteQuestion)
+                m_screen->done(removed ? QDialog::Accepted : QDialog::Rejected);
         });
     m_excluir = buttons.excluir;
     m_cancelar = buttons.cancelar;

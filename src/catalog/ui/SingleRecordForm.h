@@ -33,6 +33,7 @@ public:
         std::function<QString(const QVariantMap &values)> deleteQuestion;
         std::function<void(int id)> remove;
         bool closeAfterSave = false;
+        bool closeAfterDeleteQuestion = false; // "Excluir" closes the form whatever the answer
         std::function<void()> shown;                                  // after a record is shown
     };
     struct Buttons
