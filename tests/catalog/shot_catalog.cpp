@@ -16,6 +16,7 @@
 #include "catalog/ui/FrmMedicos.h"
 #include "catalog/ui/FrmTabelas.h"
 #include "catalog/ui/FrmTubo.h"
+#include "common/ui/AppStyle.h"
 #include "session/Session.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ void fill(data::Db &db)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    common::style::apply(app);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
     TestDatabase fixture;

@@ -67,7 +67,7 @@ void FrmExamesApoio::buildPanel()
     auto *outer = new QVBoxLayout(m_panel);
     m_examName = new QLabel(m_panel);
     m_examName->setObjectName(u"lblExame"_s);
-    m_examName->setProperty("papel", u"subtitulo"_s);
+    m_examName->setProperty("papel", u"secao"_s);
     outer->addWidget(m_examName);
     auto *groups = new QHBoxLayout;
     outer->addLayout(groups);
