@@ -328,7 +328,7 @@ private slots:
         QTest::newRow("samples") << interfc << u"AMOSTRAS"_s << u"3"_s << u"AMOSTRA"_s << QVariant(3) << QString();
         QTest::newRow("samples not whole refused") << interfc << u"AMOSTRAS"_s << u"2,5"_s << u"AMOSTRA"_s
                                                    << QVariant(1) << u"Valor inválido em AMOSTRAS: 2,5"_s;
-        QTest::newRow("tube") << interfc << u"TUBO"_s << u"EDTA"_s << u"TUBO"_s << QVariant(u"EDTA"_s) << QString();
+        QTest::newRow("tube typed in lower case") << interfc << u"TUBO"_s << u"edta"_s << u"TUBO"_s << QVariant(u"EDTA"_s) << QString();
     }
     void gridEditsSavedOnLeavingTheRow()
     {

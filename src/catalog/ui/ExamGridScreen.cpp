@@ -2,13 +2,35 @@
 
 #include "ui_ExamGrid.h"
 
+#include "common/ui/UpperCase.h"
 #include "session/Session.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 namespace catalog {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Cells typed into take upper case, as the exam form's boxes do: a tube or instrument code
+// typed in lower case would match nothing.
+class UpperCaseDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            forceUpperCase(edit);
+        return editor;
+    }
+};
+
+} // namespace
 
 ExamGridScreen::ExamGridScreen(Session &session, Setup setup, QWidget *parent)
     : QDialog(parent), m_session(session), m_service(session.db()), ui(std::make_unique<Ui::ExamGrid>())
@@ -36,6 +58,7 @@ ExamGridScreen::ExamGridScreen(Session &session, Setup setup, QWidget *parent)
         };
     m_list = new common::ListScreen(session.dialogs(), std::move(config),
                                     {.grid = ui->grid, .search = ui->edBusca, .byCode = ui->chkCodigo}, this);
+    ui->grid->setItemDelegate(new UpperCaseDelegate(ui->grid));
     QHeaderView *header = ui->grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The name takes what is left of the width, unless the columns need more than the
