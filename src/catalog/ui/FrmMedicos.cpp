@@ -37,7 +37,7 @@ FrmMedicos::FrmMedicos(Session &session, int id, QWidget *parent)
     fields->add(ui->cbCONSELHO_NOME, u"CONSELHO_NOME"_s);
     fields->add(ui->edCONSELHO_UF, u"CONSELHO_UF"_s);
     fields->add(ui->edNOME, u"NOME"_s);
-    fields->add(ui->edSENHA, u"SENHA"_s);
+    fields->add(ui->edSENHA, u"SENHA"_s, Kind::Plain);
     fields->add(ui->edLANCA_NET, u"LANCA_NET"_s);
     fields->add(ui->edNO_ENDER, u"NO_ENDER"_s);
     fields->add(ui->edCIDADE, u"CIDADE"_s);
