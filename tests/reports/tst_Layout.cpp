@@ -83,6 +83,9 @@ void TestLayout::pages_data()
     QTest::newRow("keep-together of a group taller than a page flows on")
         << page(keepGroup + data) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;A,6")
         << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; 4 ## 5 ; 6$");
+    QTest::newRow("keep-together of a group taller than a page after other data starts where it is")
+        << page(keepGroup + data) << QStringLiteral("EXAME,VAL;A,1;B,2;B,3;B,4;B,5;B,6")
+        << QStringLiteral("^G:A ; 1 ; G:B ; 2 ; 3 ## 4 ; 5 ; 6$");
 
     const QString campo4 = band(QStringLiteral("group-header"),
                                 QStringLiteral(R"(condition="[d.EXAME]" new-page-when="d.CAMPO4 = '1'")"),
