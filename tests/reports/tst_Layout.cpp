@@ -107,6 +107,13 @@ void TestLayout::pages_data()
         << page(header + longText) << QStringLiteral("TEXTO;") + lines.join(u'|')
         << QStringLiteral("^Cab ; L01(/L\\d\\d)+( ## Cab ; L\\d\\d(/L\\d\\d)*)+/L20$");
 
+    QTest::newRow("stretched text leaves no single line at the foot of a page")
+        << page(header + longText) << QStringLiteral("TEXTO;A|B|C|D|E|F|G;P|Q|R")
+        << QStringLiteral("^Cab ; A/B/C/D/E/F/G ## Cab ; P/Q/R$");
+    QTest::newRow("stretched text leaves no single line at the head of a page")
+        << page(header + longText) << QStringLiteral("TEXTO;") + lines.mid(0, 9).join(u'|')
+        << QStringLiteral("^Cab ; L01(/L\\d\\d)+ ## Cab ; L\\d\\d(/L\\d\\d)+$");
+
     const QString footer = band(QStringLiteral("page-footer"), {},
                                 text(QStringLiteral("Página [Page#] de [TotalPages#] Soma: [SUM(d.VAL)]")));
     const QString summary = band(QStringLiteral("summary"), {}, text(QStringLiteral("Total: [SUM(d.VAL)] em [COUNT()]")));

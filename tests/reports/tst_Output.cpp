@@ -5,6 +5,7 @@
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/TemplateFile.h"
 
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -49,6 +50,8 @@ private slots:
     void widePagesPrintOnTurnedPaper();
     void textStaysInItsBox_data();
     void textStaysInItsBox();
+    void noTextLostWithoutASign_data();
+    void noTextLostWithoutASign();
 };
 
 void TestOutput::barcodesDecode_data()
@@ -171,6 +174,70 @@ void TestOutput::textStaysInItsBox()
         for (int x = px(10 + 40); x < px(10 + 70); ++x)
             inside += page.pixelColor(x, y).lightness() < 200;
     QVERIFY(inside > 0);
+}
+
+void TestOutput::noTextLostWithoutASign_data()
+{
+    QTest::addColumn<QString>("object"); // a text object printing [d.V]
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("cut");       // true: printed shorter, ending in the visible mark
+
+    const QString name = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA LI"); // 50 characters
+    const QString result = QStringLiteral("Não reagente (0,21)");
+    QTest::newRow("wrapping name in a one-line box grows")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5">[d.V]</text>)") << name << false;
+    QTest::newRow("text result in a narrow result column grows")
+        << QStringLiteral(R"(<text x="0" y="0" width="20" height="5" bold="true" align="right top">[d.V]</text>)") << result << false;
+    QTest::newRow("several paragraphs in a one-line box keep every line")
+        << QStringLiteral(R"(<text x="0" y="0" width="80" height="5">[d.V]</text>)")
+        << QStringLiteral("Primeira linha|Segunda linha|Terceira linha") << false;
+    QTest::newRow("one-line name shrinks its font to fit")
+        << QStringLiteral(R"(<text x="0" y="0" width="80" height="5" wrap="false">[d.V]</text>)") << name << false;
+    QTest::newRow("right-aligned one-line result shrinks, not cut on the left")
+        << QStringLiteral(R"(<text x="0" y="0" width="28" height="5" wrap="false" align="right top">[d.V]</text>)") << result
+        << false;
+    QTest::newRow("one-line name past the font floor is cut on the right with a mark")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" min-size="9">[d.V]</text>)") << name << true;
+    QTest::newRow("fit=shrink on a wrapping object keeps one line")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" fit="shrink" min-size="10">[d.V]</text>)") << name << true;
+    QTest::newRow("fit=grow on a one-line object wraps")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" fit="grow">[d.V]</text>)") << name << false;
+}
+
+// What is printed and what the PDF's text layer holds agree, and neither loses text silently.
+void TestOutput::noTextLostWithoutASign()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, object);
+    QFETCH(QString, value);
+    QFETCH(bool, cut);
+    const QString source = QString(value).replace(u'|', u'\n');
+    data::Rows rows(QStringList{QStringLiteral("V")});
+    rows.append({source});
+    const Document doc = layout(object, rows);
+    QCOMPARE(doc.pages.size(), 1);
+    const PageItem &item = doc.pages.first().items.first();
+    const QString printed = item.lines.join(u' ');
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("laudo.pdf"));
+    PdfExport::write(doc, pdf);
+    const QString layer = run(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}).simplified();
+    QCOMPARE(layer, printed.simplified());
+    if (cut) {
+        QVERIFY2(layer.endsWith(QChar(0x2026)), qPrintable(layer));
+        QVERIFY2(source.startsWith(layer.chopped(1).trimmed()), qPrintable(layer));
+        QVERIFY2(layer.size() > 10, qPrintable(layer));
+    } else {
+        QCOMPARE(layer, source.simplified());
+    }
+    // The lines fit their box: nothing hangs past its edges to be clipped away.
+    const QFontMetricsF fm(item.style->font);
+    for (const QString &line : item.lines)
+        QVERIFY2(fm.horizontalAdvance(line) <= (item.rect.width() - 2 * kTextPadding) * kDotsPerMm + 0.5, qPrintable(line));
+    QVERIFY(item.lines.size() * item.style->lineHeight <= item.rect.height() + 1e-6);
 }
 
 QTEST_MAIN(TestOutput)

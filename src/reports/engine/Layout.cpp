@@ -2,7 +2,7 @@
 
 #include "reports/engine/Expression.h"
 #include "reports/engine/TemplateError.h"
-#include "reports/engine/TextBreaker.h"
+#include "reports/engine/TextFitter.h"
 #include "reports/engine/Values.h"
 
 #include <QDate>
@@ -43,7 +43,7 @@ struct CompiledObject
     Expression highlight;
     std::shared_ptr<ItemStyle> normal;
     std::shared_ptr<ItemStyle> highlighted;
-    std::shared_ptr<TextBreaker> breaker;
+    std::shared_ptr<TextFitter> fitter;
 };
 
 struct CompiledBand
@@ -314,7 +314,7 @@ private:
                 if (!co.highlight.isEmpty())
                     co.highlighted = makeStyle(o, o.highlightColor);
                 if (o.kind == ObjectKind::Text)
-                    co.breaker = std::make_shared<TextBreaker>(co.normal->font);
+                    co.fitter = std::make_shared<TextFitter>(o, co.normal);
                 cb.objects.append(co);
             }
             m_compiled.push_back(std::move(cb));
@@ -558,18 +558,18 @@ private:
                 if (co.highlighted && co.highlight.test(*this))
                     item.style = co.highlighted;
                 const QString text = co.text.evaluate(*this, o.format);
-                const double inner = (o.rect.width() - 2 * kTextPadding) * kDotsPerMm;
-                item.lines = co.breaker->breakLines(text, inner, o.wordWrap);
+                TextFitter::Fitted fitted = co.fitter->fit(text, item.style);
+                item.lines = std::move(fitted.lines);
+                item.style = std::move(fitted.style);
+                // Every line prints: a value with more lines than the box holds makes the
+                // object, and its band, taller.
                 const double lh = item.style->lineHeight;
                 const double needed = item.lines.size() * lh + 2 * kTextVPadding;
-                if (o.stretch && needed > o.rect.height()) {
+                const int room = qMax(1, int(std::floor((o.rect.height() - 2 * kTextVPadding) / lh + 1e-6)));
+                if (needed > o.rect.height() && (o.stretch || item.lines.size() > room)) {
                     growths.push_back({o.rect.bottom(), needed - o.rect.height()});
                     item.rect.setHeight(needed);
                     inst.grew = true;
-                } else if (!o.stretch) {
-                    const int fit = qMax(1, int(std::floor((o.rect.height() - 2 * kTextVPadding) / lh + 1e-6)));
-                    if (item.lines.size() > fit)
-                        item.lines = item.lines.mid(0, fit);
                 }
                 break;
             }
@@ -699,7 +699,12 @@ private:
             }
             if (item.kind == PageItem::Kind::Text && item.lines.size() > 1) {
                 const double lh = item.style->lineHeight;
-                const int fit = int(std::floor((at - item.rect.top() - kTextVPadding) / lh + 1e-6));
+                int fit = int(std::floor((at - item.rect.top() - kTextVPadding) / lh + 1e-6));
+                // No single line of a paragraph alone at the foot or the head of a page.
+                if (item.lines.size() - fit == 1)
+                    --fit;
+                if (fit == 1)
+                    fit = 0;
                 if (fit > 0 && fit < item.lines.size()) {
                     PageItem tail = item;
                     tail.lines = item.lines.mid(fit);

@@ -245,6 +245,14 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     o.align = alignFrom(a.text(u"align"));
     o.wordWrap = a.flag(u"wrap", true);
     o.stretch = a.flag(u"stretch", false);
+    const QString fit = a.text(u"fit");
+    if (fit == u"grow")
+        o.fit = TextFit::Grow;
+    else if (fit == u"shrink")
+        o.fit = TextFit::Shrink;
+    else if (!fit.isEmpty())
+        a.fail(QStringLiteral("o atributo fit deve ser grow ou shrink (valor: %1)").arg(fit));
+    o.minSize = a.bounded(u"min-size", 0, 0, 200);
     o.frame = frameFrom(a.text(u"frame"));
     o.lineWidth = a.bounded(u"line-width", 0.2, 0, 20);
     o.visibleWhen = a.text(u"visible-when");
@@ -327,6 +335,9 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         if (o.align != d.align) w.writeAttribute(QStringLiteral("align"), alignText(o.align));
         if (!o.wordWrap) w.writeAttribute(QStringLiteral("wrap"), boolText(false));
         if (o.stretch) w.writeAttribute(QStringLiteral("stretch"), boolText(true));
+        if (o.fit != TextFit::Auto)
+            w.writeAttribute(QStringLiteral("fit"), o.fit == TextFit::Grow ? QStringLiteral("grow") : QStringLiteral("shrink"));
+        if (o.minSize > 0) w.writeAttribute(QStringLiteral("min-size"), num(o.minSize));
         if (!o.highlightWhen.isEmpty()) {
             w.writeAttribute(QStringLiteral("highlight-when"), o.highlightWhen);
             w.writeAttribute(QStringLiteral("highlight-color"), o.highlightColor.name());
