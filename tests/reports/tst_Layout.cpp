@@ -120,6 +120,30 @@ void TestLayout::pages_data()
     QTest::newRow("page numbers and page sums")
         << page(data + footer) << QStringLiteral("VAL;1;2;3;4;5;6")
         << QStringLiteral("^1 ; 2 ; 3 ; 4 ; Página 1 de 2 Soma: 10 ## 5 ; 6 ; Página 2 de 2 Soma: 11$");
+    const QString restartGroup = band(QStringLiteral("group-header"),
+                                      QStringLiteral(R"(condition="[d.EXAME]" restart-page-numbers="true")"),
+                                      text(QStringLiteral("G:[d.EXAME]")));
+    const QString numbers = band(QStringLiteral("page-footer"), {}, text(QStringLiteral("P [Page#]/[TotalPages#]")));
+    QTest::newRow("page numbers restart for each group")
+        << page(restartGroup + data + numbers) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;B,6")
+        << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; P 1/2 ## 4 ; 5 ; P 2/2 ## G:B ; 6 ; P 1/1$");
+    const QString lastPageOnly = band(QStringLiteral("page-footer"), {},
+                                      QStringLiteral("<text x=\"0\" y=\"0\" width=\"40\" height=\"10\">P [Page#]</text>"
+                                                     "<text x=\"50\" y=\"0\" width=\"40\" height=\"10\""
+                                                     " visible-when=\"[Page#] = [TotalPages#]\">ASS</text>"));
+    QTest::newRow("signature on the last page only")
+        << page(data + lastPageOnly) << QStringLiteral("VAL;1;2;3;4;5;6")
+        << QStringLiteral("^1 ; 2 ; 3 ; 4 ; P 1 ## 5 ; 6 ; P 2 ; ASS$");
+    QTest::newRow("signature on the last page of each restarted group")
+        << page(restartGroup + data + lastPageOnly) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;B,6")
+        << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; P 1 ## 4 ; 5 ; P 2 ; ASS ## G:B ; 6 ; P 1 ; ASS$");
+    QTest::newRow("page number in a condition is the page's own")
+        << page(data + band(QStringLiteral("page-footer"), {},
+                            text(QStringLiteral("primeira"), QStringLiteral("visible-when=\"[Page#] = 1\""))))
+        << QStringLiteral("VAL;1;2;3;4;5;6") << QStringLiteral("^1 ; 2 ; 3 ; 4 ; primeira ## 5 ; 6$");
+    const QString header2 = band(QStringLiteral("header"), QStringLiteral(R"(new-page-when="d.VAL = 9")"), text(QStringLiteral("H2")));
+    QTest::newRow("a data header starts a new page on its condition")
+        << page(data + header2 + data) << QStringLiteral("VAL;9") << QStringLiteral("^9 ## H2 ; 9$");
     QTest::newRow("summary sums every row")
         << page(data + summary) << QStringLiteral("VAL;1;2;3")
         << QStringLiteral("^1 ; 2 ; 3 ; Total: 6 em 3$");

@@ -79,11 +79,28 @@ struct BandInstance
 
 struct Event
 {
-    enum Kind { Band, PageBreak, PushRepeat, PopRepeat, Block };
+    enum Kind { Band, PageBreak, PushRepeat, PopRepeat, Block, RestartPages };
     Kind kind = Band;
     BandInstance band;
     std::vector<Event> block;
 };
+
+// Whether a condition of the template reads the page count, which is known only when the
+// whole report has been laid out once.
+bool conditionsReadTotalPages(const Template &t)
+{
+    const auto reads = [](const QString &condition) {
+        return condition.contains(QStringLiteral("TotalPages#"), Qt::CaseInsensitive);
+    };
+    for (const Band &b : t.bands) {
+        if (reads(b.visibleWhen) || reads(b.newPageWhen))
+            return true;
+        for (const ReportObject &o : b.objects)
+            if (reads(o.visibleWhen) || reads(o.highlightWhen))
+                return true;
+    }
+    return false;
+}
 
 std::shared_ptr<ItemStyle> makeStyle(const ReportObject &o, const QColor &color)
 {
@@ -132,8 +149,10 @@ Expression compile(const QString &source, const QString &where)
 class Run : public EvalContext, public RowState
 {
 public:
-    Run(const Report &report, const Layout::Progress &progress)
-        : m_report(report), m_progress(progress), m_page(report.tmpl.page)
+    // knownTotals: the page count of each page's numbering from an earlier pass, for
+    // conditions that read [TotalPages#]; empty on the first pass.
+    Run(const Report &report, const Layout::Progress &progress, std::vector<int> knownTotals = {})
+        : m_report(report), m_progress(progress), m_page(report.tmpl.page), m_knownTotals(std::move(knownTotals))
     {
         for (auto it = report.datasets.constBegin(); it != report.datasets.constEnd(); ++it)
             m_datasets.push_back({it.key(), &it.value(), it.value().isEmpty() ? -1 : 0});
@@ -155,6 +174,7 @@ public:
             feed({Event::Band, b, {}});
         }
         finishPage();
+        m_totals = countPages();
         finalizePageNumbers();
         return std::move(m_doc);
     }
@@ -183,10 +203,16 @@ public:
             if (i.key().compare(name, Qt::CaseInsensitive) == 0)
                 return i.value();
         const QString n = name.toLower();
+        // In a text the numbers are filled in when the last page is done; a condition needs
+        // them now: the page being laid out, and the count from the earlier pass.
         if (n == u"page#")
-            return kPageMark;
-        if (n == u"totalpages#")
-            return kTotalPagesMark;
+            return m_inCondition ? QVariant(pageNumber(currentPage())) : QVariant(kPageMark);
+        if (n == u"totalpages#") {
+            if (!m_inCondition)
+                return kTotalPagesMark;
+            const std::size_t p = std::size_t(currentPage());
+            return p < m_knownTotals.size() ? QVariant(m_knownTotals[p]) : QVariant();
+        }
         if (n == u"date")
             return QDate::currentDate();
         if (n == u"time")
@@ -243,7 +269,43 @@ public:
     }
     QString bandDataset() const override { return m_bandDataset; }
 
+    // After run(): the page count of each page's numbering.
+    const std::vector<int> &pageTotals() const { return m_totals; }
+
 private:
+    // Page count of each page's numbering (the whole report, or the group that restarts it).
+    std::vector<int> countPages() const
+    {
+        std::vector<int> totals(std::size_t(m_doc.pages.size()));
+        for (std::size_t i = 0; i < m_numberingStarts.size(); ++i) {
+            const int from = m_numberingStarts[i];
+            const int to = i + 1 < m_numberingStarts.size() ? m_numberingStarts[i + 1] : int(m_doc.pages.size());
+            for (int p = from; p < to; ++p)
+                totals[std::size_t(p)] = to - from;
+        }
+        return totals;
+    }
+
+    bool holds(const Expression &condition)
+    {
+        m_inCondition = true;
+        const bool result = condition.test(*this);
+        m_inCondition = false;
+        return result;
+    }
+
+    int currentPage() const { return qMax(0, int(m_doc.pages.size()) - 1); }
+
+    // The number printed on page index p: counted from the start of its numbering.
+    int pageNumber(int p) const
+    {
+        int start = 0;
+        for (int s : m_numberingStarts)
+            if (s <= p)
+                start = s;
+        return p - start + 1;
+    }
+
     int datasetIndex(const QString &name) const
     {
         if (name.isEmpty())
@@ -420,6 +482,8 @@ private:
         bool headerRepeats = false;
         if (s.header) {
             setScope(scope);
+            if (!s.header->newPage.isEmpty() && holds(s.header->newPage))
+                feed({Event::PageBreak, {}, {}});
             headerRepeats = emitBand(*s.header, true, s.header->band->reprint);
         }
         walkGroups(s, d, 0, all);
@@ -453,8 +517,12 @@ private:
         for (const QList<int> &run : runs) {
             setCurrent(d, run.first());
             const QList<RowRef> scope = d < 0 ? QList<RowRef>() : rowsOf(d, run);
-            if (!group.newPage.isEmpty() && group.newPage.test(*this))
+            if (group.band->restartPages) {
                 feed({Event::PageBreak, {}, {}});
+                feed({Event::RestartPages, {}, {}});
+            } else if (!group.newPage.isEmpty() && holds(group.newPage)) {
+                feed({Event::PageBreak, {}, {}});
+            }
             const bool keep = group.band->keepTogether;
             if (keep)
                 m_collecting.emplace_back();
@@ -479,7 +547,7 @@ private:
     void printRow(const Section &s, int d, int r)
     {
         setCurrent(d, r);
-        if (!s.master->newPage.isEmpty() && s.master->newPage.test(*this))
+        if (!s.master->newPage.isEmpty() && holds(s.master->newPage))
             feed({Event::PageBreak, {}, {}});
         BandInstance b = render(*s.master, true);
         b.row = {d, r};
@@ -538,7 +606,7 @@ private:
         inst.dataFlow = dataFlow;
         m_bandDataset = (cb.band->type == BandType::MasterData || cb.band->type == BandType::DetailData)
                             ? cb.band->dataset : QString();
-        if (!cb.visible.isEmpty() && !cb.visible.test(*this)) {
+        if (!cb.visible.isEmpty() && !holds(cb.visible)) {
             inst.hidden = true;
             return inst;
         }
@@ -547,7 +615,7 @@ private:
         std::vector<std::pair<double, int>> tops; // original top of each printed item
         for (const CompiledObject &co : cb.objects) {
             const ReportObject &o = *co.object;
-            if (!co.visible.isEmpty() && !co.visible.test(*this))
+            if (!co.visible.isEmpty() && !holds(co.visible))
                 continue;
             PageItem item;
             item.kind = itemKind(o.kind);
@@ -555,7 +623,7 @@ private:
             item.style = co.normal;
             switch (o.kind) {
             case ObjectKind::Text: {
-                if (co.highlighted && co.highlight.test(*this))
+                if (co.highlighted && holds(co.highlight))
                     item.style = co.highlighted;
                 const QString text = co.text.evaluate(*this, o.format);
                 TextFitter::Fitted fitted = co.fitter->fit(text, item.style);
@@ -838,6 +906,10 @@ private:
             if (!m_repeats.isEmpty())
                 m_repeats.removeLast();
             break;
+        case Event::RestartPages:
+            if (m_numberingStarts.back() != currentPage())
+                m_numberingStarts.push_back(currentPage());
+            break;
         case Event::Block: {
             const double h = blockHeight(e.block);
             if (!fits(h) && m_pageHasData && h <= freshSpace()) {
@@ -853,9 +925,10 @@ private:
 
     void finalizePageNumbers()
     {
-        const QString total = QString::number(m_doc.pages.size());
+        const std::vector<int> &totals = m_totals;
         for (int p = 0; p < m_doc.pages.size(); ++p) {
-            const QString number = QString::number(p + 1);
+            const QString number = QString::number(pageNumber(p));
+            const QString total = QString::number(totals[std::size_t(p)]);
             for (PageItem &item : m_doc.pages[p].items)
                 for (QString &line : item.lines)
                     if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
@@ -888,6 +961,10 @@ private:
     QList<RowRef> m_pageRows;
     QList<BandInstance> m_repeats;
     std::vector<int> m_lastPlaced;
+    std::vector<int> m_knownTotals;
+    std::vector<int> m_totals;
+    std::vector<int> m_numberingStarts{0}; // first page index of each page numbering
+    bool m_inCondition = false;
     std::vector<std::vector<Event>> m_collecting;
 };
 
@@ -895,7 +972,11 @@ private:
 
 Document Layout::run(const Report &report, const Progress &progress)
 {
-    return Run(report, progress).run();
+    if (!conditionsReadTotalPages(report.tmpl))
+        return Run(report, progress).run();
+    Run counting(report, progress);
+    counting.run();
+    return Run(report, progress, counting.pageTotals()).run();
 }
 
 } // namespace reports

@@ -100,6 +100,7 @@ struct Band
     QString condition;        // group header: rows with the same value form a group
     bool keepTogether = false;// group header: the whole group on one page when it fits
     bool reprint = false;     // headers: printed again at the top of every new page
+    bool restartPages = false;// group header: each group starts a page and counts its own pages
     QString newPageWhen;      // group header / data: start a new page when it holds
     QString visibleWhen;      // condition; empty: always printed
     QString masterField;      // detail data: its rows are those whose detailField

@@ -277,6 +277,7 @@ Band readBand(QXmlStreamReader &xml, const QString &origin)
     b.condition = a.text(u"condition");
     b.keepTogether = a.flag(u"keep-together", false);
     b.reprint = a.flag(u"reprint", false);
+    b.restartPages = a.flag(u"restart-page-numbers", false);
     b.newPageWhen = a.text(u"new-page-when");
     b.visibleWhen = a.text(u"visible-when");
     b.masterField = a.text(u"master-field");
@@ -370,6 +371,7 @@ void writeBand(QXmlStreamWriter &w, const Band &b)
     opt(u"condition", b.condition);
     if (b.keepTogether) w.writeAttribute(QStringLiteral("keep-together"), boolText(true));
     if (b.reprint) w.writeAttribute(QStringLiteral("reprint"), boolText(true));
+    if (b.restartPages) w.writeAttribute(QStringLiteral("restart-page-numbers"), boolText(true));
     opt(u"new-page-when", b.newPageWhen);
     opt(u"visible-when", b.visibleWhen);
     opt(u"master-field", b.masterField);
