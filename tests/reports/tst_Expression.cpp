@@ -2,6 +2,7 @@
 #include "reports/engine/TemplateError.h"
 #include "reports/engine/Values.h"
 
+#include <QDateTime>
 #include <QTest>
 
 using namespace reports;
@@ -33,6 +34,8 @@ private slots:
     void evaluate();
     void formatFloat_data();
     void formatFloat();
+    void formatDateTime_data();
+    void formatDateTime();
 };
 
 void TestExpression::evaluate_data()
@@ -116,6 +119,25 @@ void TestExpression::formatFloat()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(values::formatFloat(pattern, value), expected);
+}
+
+void TestExpression::formatDateTime_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected"); // of 05/03/2026 09:07:04
+
+    QTest::newRow("date") << QStringLiteral("dd/mm/yyyy") << QStringLiteral("05/03/2026");
+    QTest::newRow("minutes written nn") << QStringLiteral("hh:nn") << QStringLiteral("09:07");
+    QTest::newRow("minutes written mm after the hour") << QStringLiteral("dd/mm/yyyy hh:mm") << QStringLiteral("05/03/2026 09:07");
+    QTest::newRow("400000-character pattern took 19 s")
+        << QStringLiteral("d") + repeated(QStringLiteral("/x"), 200000) << QStringLiteral("5") + repeated(QStringLiteral("/x"), 49) + u'/';
+}
+
+void TestExpression::formatDateTime()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(values::formatDateTime(pattern, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 4))), expected);
 }
 
 QTEST_MAIN(TestExpression)

@@ -4,9 +4,18 @@
 #include "reports/engine/TemplateError.h"
 #include "reports/engine/TemplateFile.h"
 
+#include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 using namespace reports;
 
@@ -56,6 +65,8 @@ private slots:
     void bandsThatNeverPrintAreRefused();
     void sumsCountTheirOwnRows_data();
     void sumsCountTheirOwnRows();
+    void imagesReadOnlyRegularFiles_data();
+    void imagesReadOnlyRegularFiles();
 };
 
 void TestLayout::pages_data()
@@ -216,6 +227,12 @@ void TestLayout::templateErrorsNameTheirSource_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kestrova-report version=\"1\"><page width=\"100\" "
                       "height=\"60\"/><band type=\"title\" height=\"10\"><text>P\xe1gina a\xe7\xe3o</text></band></kestrova-report>")
         << QStringLiteral("Modelo de relatório inválido");
+    QTest::newRow("20000 nested unknown elements made saving quadratic")
+        << QByteArray("<kestrova-report version=\"1\"><page width=\"100\" height=\"60\"/>") + QByteArray("<x>").repeated(20000)
+               + QByteArray("</x>").repeated(20000) + QByteArray("</kestrova-report>")
+        << QStringLiteral("elementos aninhados demais");
+    QTest::newRow("unknown text fit") << QByteArray("<kestrova-report><band type=\"title\"><text fit=\"cortar\"/></band></kestrova-report>")
+                                      << QStringLiteral("o atributo fit deve ser grow ou shrink");
     QTest::newRow("unknown band type") << QByteArray("<kestrova-report><band type=\"rodape\"/></kestrova-report>")
                                        << QStringLiteral("tipo de banda desconhecido");
     const auto withPage = [](const char *page, const char *band) {
@@ -364,6 +381,44 @@ void TestLayout::sumsCountTheirOwnRows()
     report.datasets.insert(QStringLiteral("o"), fixtures::rows(QStringLiteral("VAL;100;200")));
     const QString got = fixtures::signature(Layout::run(report));
     QVERIFY2(got.contains(expected), qPrintable(got));
+}
+
+void TestLayout::imagesReadOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind"); // what the template's <image> names
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("a regular picture is drawn") << QStringLiteral("png") << true;
+    QTest::newRow("a FIFO blocked the layout forever") << QStringLiteral("fifo") << false;
+}
+
+void TestLayout::imagesReadOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QString path = dir.filePath(kind);
+    if (kind == u"png") {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, "PNG"));
+    } else if (kind == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const QString xml = page(band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                  QStringLiteral(R"(<image x="0" y="0" width="10" height="10">[d.ARQ]</image>)")));
+    auto done = std::async(std::launch::async, [&] { return layout(xml, QStringLiteral("ARQ;") + path); });
+    const bool finished = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished && kind == u"fifo") { // let the blocked reader see the end of the pipe
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QVERIFY2(finished, "the layout did not finish");
+    const Document doc = done.get();
+    QCOMPARE(doc.pages.size(), 1);
+    QCOMPARE(doc.pages.first().items.size(), 1);
+    QCOMPARE(!doc.pages.first().items.first().image.isNull(), shown);
 }
 
 QTEST_MAIN(TestLayout)

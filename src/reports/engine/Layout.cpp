@@ -1,6 +1,7 @@
 #include "reports/engine/Layout.h"
 
 #include "reports/engine/Expression.h"
+#include "reports/engine/ImageFile.h"
 #include "reports/engine/TemplateError.h"
 #include "reports/engine/TextFitter.h"
 #include "reports/engine/Values.h"
@@ -8,7 +9,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QImageReader>
 #include <QTime>
 
 #include <cmath>
@@ -594,8 +594,7 @@ private:
         const auto it = m_images.constFind(path);
         if (it != m_images.constEnd())
             return it.value();
-        QImageReader reader(path);
-        const QImage img = reader.read();
+        const QImage img = ImageFile::read(path);
         m_images.insert(path, img);
         return img;
     }

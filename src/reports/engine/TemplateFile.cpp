@@ -157,8 +157,13 @@ private:
     mutable QSet<QString> m_read;
 };
 
+// Elements the program does not read are kept as they are, but no deeper than this: a
+// template is three levels deep, and a file nesting thousands of levels is hostile (the
+// indented copy written back on save grows with the square of the depth).
+constexpr int kMaxKeptDepth = 64;
+
 // Appends the current node, a comment or an element with everything inside it, as XML.
-void capture(QXmlStreamReader &xml, QString *out)
+void capture(QXmlStreamReader &xml, QString *out, const QString &origin)
 {
     QXmlStreamWriter w(out);
     if (xml.isComment()) {
@@ -167,9 +172,11 @@ void capture(QXmlStreamReader &xml, QString *out)
     }
     int depth = 0;
     for (;;) {
-        if (xml.isStartElement())
-            ++depth;
-        else if (xml.isEndElement())
+        if (xml.isStartElement() && ++depth > kMaxKeptDepth)
+            throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): elementos aninhados demais "
+                                               "(mais de %3 níveis)")
+                                    .arg(origin).arg(xml.lineNumber()).arg(kMaxKeptDepth));
+        if (xml.isEndElement())
             --depth;
         if (!xml.isWhitespace()) // indentation, which the writer redoes
             w.writeCurrentToken(xml);
@@ -183,7 +190,7 @@ void capture(QXmlStreamReader &xml, QString *out)
 // returns false for a name it does not read; those and comments go to extras. Text goes to
 // *text when given.
 template <typename Known>
-void readChildren(QXmlStreamReader &xml, XmlExtras &extras, Known known, QString *text = nullptr)
+void readChildren(QXmlStreamReader &xml, const QString &origin, XmlExtras &extras, Known known, QString *text = nullptr)
 {
     while (!xml.atEnd()) {
         xml.readNext();
@@ -191,9 +198,9 @@ void readChildren(QXmlStreamReader &xml, XmlExtras &extras, Known known, QString
             return;
         if (xml.isStartElement()) {
             if (!known(xml))
-                capture(xml, &extras.children);
+                capture(xml, &extras.children, origin);
         } else if (xml.isComment()) {
-            capture(xml, &extras.children);
+            capture(xml, &extras.children, origin);
         } else if (xml.isCharacters() && text) {
             *text += xml.text();
         }
@@ -261,7 +268,7 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     o.format = a.text(u"format");
     o.keepAspect = a.flag(u"keep-aspect", true);
     o.extras.attributes = a.unread();
-    readChildren(xml, o.extras, noKnownChildren, &o.text);
+    readChildren(xml, origin, o.extras, noKnownChildren, &o.text);
     return o;
 }
 
@@ -284,7 +291,7 @@ Band readBand(QXmlStreamReader &xml, const QString &origin)
     b.detailField = a.text(u"detail-field");
     b.footerOf = a.text(u"footer-of");
     b.extras.attributes = a.unread();
-    readChildren(xml, b.extras, [&](QXmlStreamReader &x) {
+    readChildren(xml, origin, b.extras, [&](QXmlStreamReader &x) {
         ObjectKind kind;
         if (!objectKindFromName(x.name().toString(), &kind))
             return false;
@@ -315,7 +322,7 @@ void readPage(QXmlStreamReader &xml, const QString &origin, PageSetup &p)
     if ((p.columns - 1) * p.columnGap >= p.printableWidth())
         a.fail(QStringLiteral("as colunas (columns, column-gap) não cabem na largura da página"));
     p.extras.attributes = a.unread();
-    readChildren(xml, p.extras, noKnownChildren);
+    readChildren(xml, origin, p.extras, noKnownChildren);
 }
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
@@ -393,7 +400,7 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
     while (!xml.atEnd() && !xml.isStartElement()) {
         xml.readNext();
         if (xml.isComment())
-            capture(xml, &t.leadingComments);
+            capture(xml, &t.leadingComments, origin);
     }
     if (xml.hasError())
         throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): %3")
@@ -404,7 +411,7 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
     t.version = a.text(u"version", t.version);
     t.title = a.text(u"title");
     t.extras.attributes = a.unread();
-    readChildren(xml, t.extras, [&](QXmlStreamReader &x) {
+    readChildren(xml, origin, t.extras, [&](QXmlStreamReader &x) {
         if (x.name() == u"page")
             readPage(x, origin, t.page);
         else if (x.name() == u"band")
