@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -609,13 +610,13 @@ private:
             inst.hidden = true;
             return inst;
         }
-        struct Growth { double bottom; double delta; };
-        std::vector<Growth> growths;
-        std::vector<std::pair<double, int>> tops; // original top of each printed item
+        struct Placed { double top; double bottom; double growth; int index; }; // as designed
+        std::vector<Placed> placed;
         for (const CompiledObject &co : cb.objects) {
             const ReportObject &o = *co.object;
             if (!co.visible.isEmpty() && !holds(co.visible))
                 continue;
+            double growth = 0;
             PageItem item;
             item.kind = itemKind(o.kind);
             item.rect = o.rect;
@@ -634,7 +635,7 @@ private:
                 const double needed = item.lines.size() * lh + 2 * kTextVPadding;
                 const int room = qMax(1, int(std::floor((o.rect.height() - 2 * kTextVPadding) / lh + 1e-6)));
                 if (needed > o.rect.height() && (o.stretch || item.lines.size() > room)) {
-                    growths.push_back({o.rect.bottom(), needed - o.rect.height()});
+                    growth = needed - o.rect.height();
                     item.rect.setHeight(needed);
                     inst.grew = true;
                 }
@@ -653,16 +654,20 @@ private:
             }
             if (m_report.hooks.beforePrint)
                 m_report.hooks.beforePrint(o, *this, item);
-            tops.emplace_back(o.rect.top(), int(inst.items.size()));
+            placed.push_back({o.rect.top(), o.rect.bottom(), growth, int(inst.items.size())});
             inst.items.append(std::move(item));
         }
-        // Objects under a grown object move down with it.
-        for (const auto &[top, index] : tops) {
-            double shift = 0;
-            for (const Growth &g : growths)
-                if (g.bottom <= top + 1e-6)
-                    shift = qMax(shift, g.delta);
-            inst.items[index].rect.translate(0, shift);
+        // Objects under a grown object move down with it, and with everything it was pushed
+        // by. Designers stack lines overlapping by a fraction of a millimetre: that counts as
+        // under.
+        constexpr double overlap = 1.0;
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.top < b.top; });
+        std::vector<double> shifts(placed.size(), 0.0);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                if (placed[j].top < placed[i].top - 1e-6 && placed[i].top >= placed[j].bottom - overlap)
+                    shifts[i] = qMax(shifts[i], shifts[j] + placed[j].growth);
+            inst.items[placed[i].index].rect.translate(0, shifts[i]);
         }
         inst.height = cb.band->height;
         for (const PageItem &it : inst.items)
