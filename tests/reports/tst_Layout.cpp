@@ -196,6 +196,14 @@ void TestLayout::pages()
     QFETCH(QString, expected);
     const QString got = fixtures::signature(layout(xml, rows));
     QVERIFY2(QRegularExpression(expected).match(got).hasMatch(), qPrintable(got));
+
+    // Laid out page by page for a long print, keeping none: the same pages.
+    Report report;
+    report.tmpl = TemplateFile::fromXml(xml.toUtf8(), QStringLiteral("teste"));
+    report.datasets.insert(QStringLiteral("d"), fixtures::rows(rows));
+    Document streamed;
+    Layout::stream(report, [&streamed](Page &&p) { streamed.pages.append(std::move(p)); });
+    QCOMPARE(fixtures::signature(streamed), got);
 }
 
 void TestLayout::stretchKeepsEveryLineInOrder()

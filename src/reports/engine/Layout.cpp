@@ -86,6 +86,15 @@ struct Event
     std::vector<Event> block;
 };
 
+bool textsReadTotalPages(const Template &t)
+{
+    for (const Band &b : t.bands)
+        for (const ReportObject &o : b.objects)
+            if (o.text.contains(QStringLiteral("TotalPages#"), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
 // Whether a condition of the template reads the page count, which is known only when the
 // whole report has been laid out once.
 bool conditionsReadTotalPages(const Template &t)
@@ -152,8 +161,12 @@ class Run : public EvalContext, public RowState
 public:
     // knownTotals: the page count of each page's numbering from an earlier pass, for
     // conditions that read [TotalPages#]; empty on the first pass.
-    Run(const Report &report, const Layout::Progress &progress, std::vector<int> knownTotals = {})
-        : m_report(report), m_progress(progress), m_page(report.tmpl.page), m_knownTotals(std::move(knownTotals))
+    // sink, when set, receives each finished page with its numbers filled in, and the run
+    // keeps none; otherwise the pages are kept in the document run() returns.
+    Run(const Report &report, const Layout::Progress &progress, std::vector<int> knownTotals = {},
+        Layout::PageSink sink = {})
+        : m_report(report), m_progress(progress), m_page(report.tmpl.page), m_knownTotals(std::move(knownTotals)),
+          m_sink(std::move(sink))
     {
         for (auto it = report.datasets.constBegin(); it != report.datasets.constEnd(); ++it)
             m_datasets.push_back({it.key(), &it.value(), it.value().isEmpty() ? -1 : 0});
@@ -176,7 +189,8 @@ public:
         }
         finishPage();
         m_totals = countPages();
-        finalizePageNumbers();
+        if (!m_sink)
+            finalizePageNumbers();
         return std::move(m_doc);
     }
 
@@ -277,10 +291,10 @@ private:
     // Page count of each page's numbering (the whole report, or the group that restarts it).
     std::vector<int> countPages() const
     {
-        std::vector<int> totals(std::size_t(m_doc.pages.size()));
+        std::vector<int> totals(static_cast<std::size_t>(m_pageCount));
         for (std::size_t i = 0; i < m_numberingStarts.size(); ++i) {
             const int from = m_numberingStarts[i];
-            const int to = i + 1 < m_numberingStarts.size() ? m_numberingStarts[i + 1] : int(m_doc.pages.size());
+            const int to = i + 1 < m_numberingStarts.size() ? m_numberingStarts[i + 1] : m_pageCount;
             for (int p = from; p < to; ++p)
                 totals[std::size_t(p)] = to - from;
         }
@@ -295,7 +309,7 @@ private:
         return result;
     }
 
-    int currentPage() const { return qMax(0, int(m_doc.pages.size()) - 1); }
+    int currentPage() const { return qMax(0, m_pageCount - 1); }
 
     // The number printed on page index p: counted from the start of its numbering.
     int pageNumber(int p) const
@@ -681,7 +695,7 @@ private:
 
     double leftMargin() const
     {
-        const bool even = m_doc.pages.size() % 2 == 0;
+        const bool even = m_pageCount % 2 == 0;
         return m_page.mirror && even ? m_page.right : m_page.left;
     }
     double bottomLimit() const
@@ -692,7 +706,8 @@ private:
 
     void startPage(const std::vector<int> &state)
     {
-        m_doc.pages.append(Page());
+        m_current = Page();
+        ++m_pageCount;
         m_y = m_page.top;
         m_column = 0;
         m_pageHasData = false;
@@ -730,7 +745,16 @@ private:
                 put(b, false);
             }
         }
-        if (m_progress && !m_progress(int(m_doc.pages.size())))
+        if (m_sink) {
+            const int p = currentPage();
+            const std::size_t i = std::size_t(p);
+            fillPageNumbers(m_current, p, i < m_knownTotals.size() ? m_knownTotals[i] : 0);
+            m_sink(std::move(m_current));
+        } else {
+            m_doc.pages.append(std::move(m_current));
+        }
+        m_current = Page();
+        if (m_progress && !m_progress(m_pageCount))
             throw Layout::Cancelled();
     }
 
@@ -743,7 +767,7 @@ private:
     void put(const BandInstance &b, bool dataFlow)
     {
         const double x0 = leftMargin() + (dataFlow ? m_column * (m_page.columnWidth() + m_page.columnGap) : 0);
-        Page &page = m_doc.pages.last();
+        Page &page = m_current;
         for (PageItem item : b.items) {
             item.rect.translate(x0, m_y);
             page.items.append(std::move(item));
@@ -929,15 +953,18 @@ private:
 
     void finalizePageNumbers()
     {
-        const std::vector<int> &totals = m_totals;
-        for (int p = 0; p < m_doc.pages.size(); ++p) {
-            const QString number = QString::number(pageNumber(p));
-            const QString total = QString::number(totals[std::size_t(p)]);
-            for (PageItem &item : m_doc.pages[p].items)
-                for (QString &line : item.lines)
-                    if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
-                        line.replace(kPageMark, number).replace(kTotalPagesMark, total);
-        }
+        for (int p = 0; p < m_doc.pages.size(); ++p)
+            fillPageNumbers(m_doc.pages[p], p, m_totals[std::size_t(p)]);
+    }
+
+    void fillPageNumbers(Page &page, int index, int total) const
+    {
+        const QString number = QString::number(pageNumber(index));
+        const QString count = QString::number(total);
+        for (PageItem &item : page.items)
+            for (QString &line : item.lines)
+                if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
+                    line.replace(kPageMark, number).replace(kTotalPagesMark, count);
     }
 
     const Report &m_report;
@@ -958,6 +985,8 @@ private:
     QHash<QString, QImage> m_images;
 
     Document m_doc;
+    Page m_current;
+    int m_pageCount = 0;
     double m_y = 0;
     double m_columnTop = 0;
     int m_column = 0;
@@ -966,6 +995,7 @@ private:
     QList<BandInstance> m_repeats;
     std::vector<int> m_lastPlaced;
     std::vector<int> m_knownTotals;
+    Layout::PageSink m_sink;
     std::vector<int> m_totals;
     std::vector<int> m_numberingStarts{0}; // first page index of each page numbering
     bool m_inCondition = false;
@@ -974,11 +1004,23 @@ private:
 
 } // namespace
 
+void Layout::stream(const Report &report, const PageSink &sink, const Progress &progress)
+{
+    // Printed page counts are known only at the end: count first, then lay out again.
+    std::vector<int> totals;
+    if (conditionsReadTotalPages(report.tmpl) || textsReadTotalPages(report.tmpl)) {
+        Run counting(report, progress, {}, [](Page &&) {});
+        counting.run();
+        totals = counting.pageTotals();
+    }
+    Run(report, progress, std::move(totals), sink).run();
+}
+
 Document Layout::run(const Report &report, const Progress &progress)
 {
     if (!conditionsReadTotalPages(report.tmpl))
         return Run(report, progress).run();
-    Run counting(report, progress);
+    Run counting(report, progress, {}, [](Page &&) {});
     counting.run();
     return Run(report, progress, counting.pageTotals()).run();
 }

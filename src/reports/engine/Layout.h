@@ -18,6 +18,12 @@ public:
     {
     };
     static Document run(const Report &report, const Progress &progress = {});
+
+    // Lays out page by page, handing each finished page (its numbers filled in) to sink and
+    // keeping none, so a long report needs the memory of one page. A template that prints or
+    // tests the page count is laid out twice: first to count.
+    using PageSink = std::function<void(Page &&page)>;
+    static void stream(const Report &report, const PageSink &sink, const Progress &progress = {});
 };
 
 } // namespace reports
