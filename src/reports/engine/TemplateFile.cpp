@@ -24,7 +24,7 @@ struct AlignName
     const char16_t *name;
 };
 const AlignName kAligns[] = {
-    {Qt::AlignLeft, u"left"},     {Qt::AlignHCenter, u"center"}, {Qt::AlignRight, u"right"},
+    {Qt::AlignLeft, u"left"},     {Qt::AlignHCenter, u"center"}, {Qt::AlignRight, u"right"},  {Qt::AlignJustify, u"justify"},
     {Qt::AlignTop, u"top"},       {Qt::AlignVCenter, u"middle"}, {Qt::AlignBottom, u"bottom"},
 };
 

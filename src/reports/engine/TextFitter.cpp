@@ -1,6 +1,7 @@
 #include "reports/engine/TextFitter.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -47,12 +48,44 @@ std::shared_ptr<const ItemStyle> TextFitter::at(const std::shared_ptr<const Item
     return it.value();
 }
 
+std::shared_ptr<const ItemStyle> TextFitter::fitting(const QStringList &pieces,
+                                                     const std::shared_ptr<const ItemStyle> &style) const
+{
+    const double natural = widest(QFontMetricsF(style->font), pieces);
+    if (natural <= m_widthDots || m_widthDots <= 0)
+        return style;
+    const int base = style->font.pixelSize();
+    // Width scales almost linearly with the size: start there and step down to a fit.
+    int pixels = qBound(m_minPixels, int(std::floor(base * m_widthDots / natural)), base);
+    for (;;) {
+        const auto smaller = at(style, pixels);
+        if (pixels <= m_minPixels || widest(QFontMetricsF(smaller->font), pieces) <= m_widthDots)
+            return smaller;
+        --pixels;
+    }
+}
+
 TextFitter::Fitted TextFitter::fit(const QString &text, const std::shared_ptr<const ItemStyle> &style) const
 {
     if (m_shrinks)
         return shrink(text, style);
-    // Highlighting changes the colour only, so the normal style's breaker measures both.
-    return {m_breaker.breakLines(text, m_widthDots, true), style};
+    // A word wider than the box would be broken inside: a smaller font keeps it whole.
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    Fitted out{{}, fitting(words, style)};
+    const TextBreaker smaller(out.style->font);
+    const TextBreaker &breaker = out.style == style ? m_breaker : smaller;
+    if (!(style->align & Qt::AlignJustify)) {
+        out.lines = breaker.breakLines(text, m_widthDots, true);
+        return out;
+    }
+    QString normalized = text;
+    normalized.remove(u'\r');
+    for (const QString &paragraph : normalized.split(u'\n')) {
+        const QStringList lines = breaker.breakLines(paragraph, m_widthDots, true);
+        out.lines += lines.isEmpty() ? QStringList{QString()} : lines;
+        out.lines.last() += kParagraphEnd;
+    }
+    return out;
 }
 
 TextFitter::Fitted TextFitter::shrink(const QString &text, const std::shared_ptr<const ItemStyle> &style) const
@@ -60,18 +93,7 @@ TextFitter::Fitted TextFitter::shrink(const QString &text, const std::shared_ptr
     QString normalized = text;
     normalized.remove(u'\r');
     Fitted out{normalized.isEmpty() ? QStringList() : normalized.split(u'\n'), style};
-    const double natural = widest(QFontMetricsF(style->font), out.lines);
-    if (natural <= m_widthDots || m_widthDots <= 0)
-        return out;
-    const int base = style->font.pixelSize();
-    // Width scales almost linearly with the size: start there and step down to a fit.
-    int pixels = qBound(m_minPixels, int(std::floor(base * m_widthDots / natural)), base);
-    for (;;) {
-        out.style = at(style, pixels);
-        if (pixels <= m_minPixels || widest(QFontMetricsF(out.style->font), out.lines) <= m_widthDots)
-            break;
-        --pixels;
-    }
+    out.style = fitting(out.lines, style);
     const QFontMetricsF fm(out.style->font);
     for (QString &line : out.lines)
         if (fm.horizontalAdvance(line) > m_widthDots)

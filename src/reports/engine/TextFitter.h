@@ -32,6 +32,8 @@ public:
 
 private:
     Fitted shrink(const QString &text, const std::shared_ptr<const ItemStyle> &style) const;
+    // The style, or a smaller one down to the floor, in which the widest piece fits the width.
+    std::shared_ptr<const ItemStyle> fitting(const QStringList &pieces, const std::shared_ptr<const ItemStyle> &style) const;
     std::shared_ptr<const ItemStyle> at(const std::shared_ptr<const ItemStyle> &style, int pixelSize) const;
 
     bool m_shrinks;
