@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 
+#include "reports/LaudoGrafico.h"
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/Layout.h"
 #include "reports/engine/SampleRows.h"
@@ -7,6 +8,7 @@
 
 #include "reports/engine/PdfExport.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,95 @@ QMap<QString, data::Rows> longestDatasets(const Template &tmpl)
     return out;
 }
 
+// One requisition's report rows as the result query returns them, with realistic exams.
+struct Line
+{
+    const char *texto, *resultado, *unidade, *normal;
+    double lim = qQNaN(), lsm = qQNaN(); // NaN: no limit
+};
+
+struct Exam
+{
+    const char *code;
+    const char *name;
+    const char *material;
+    QList<Line> lines;
+};
+
+data::Rows requisitionRows(const QString &requisition, const QString &name, int exams)
+{
+    const QList<Exam> catalog = {
+        {"HEMO", "HEMOGRAMA COMPLETO", "Sangue total (EDTA)",
+         {{"Hemácias", "4,85", "milhões/µL", "4,50 a 5,90 milhões/µL", 4.5, 5.9},
+          {"Hemoglobina", "14,2", "g/dL", "13,5 a 17,5 g/dL", 13.5, 17.5},
+          {"Hematócrito", "42,1", "%", "41,0 a 53,0 %", 41.0, 53.0},
+          {"VCM", "86,8", "fL", "80,0 a 100,0 fL", 80.0, 100.0},
+          {"HCM", "29,3", "pg", "26,0 a 34,0 pg", 26.0, 34.0},
+          {"CHCM", "33,7", "g/dL", "31,0 a 36,0 g/dL", 31.0, 36.0},
+          {"RDW", "13,1", "%", "11,5 a 14,5 %", 11.5, 14.5},
+          {"Leucócitos", "11.800", "/mm³", "4.000 a 11.000 /mm³", 4000.0, 11000.0},
+          {"Neutrófilos", "68", "%", "40 a 75 %", 40.0, 75.0},
+          {"Linfócitos", "24", "%", "20 a 45 %", 20.0, 45.0},
+          {"Plaquetas", "245.000", "/mm³", "150.000 a 450.000 /mm³", 150000.0, 450000.0}}},
+        {"GLI", "GLICOSE", "Soro", {{"Glicose", "112", "mg/dL", "70 a 99 mg/dL", 70.0, 99.0}}},
+        {"COL", "COLESTEROL TOTAL", "Soro", {{"Colesterol total", "186", "mg/dL", "Desejável: menor que 190 mg/dL", 0.0, 190.0}}},
+        {"HDL", "COLESTEROL HDL", "Soro", {{"HDL", "52", "mg/dL", "Maior que 40 mg/dL", 40.0, 100.0}}},
+        {"TRI", "TRIGLICERÍDEOS", "Soro", {{"Triglicerídeos", "134", "mg/dL", "Menor que 150 mg/dL", 0.0, 150.0}}},
+        {"CRE", "CREATININA", "Soro", {{"Creatinina", "0,92", "mg/dL", "0,70 a 1,30 mg/dL", 0.7, 1.3}}},
+        {"URE", "UREIA", "Soro", {{"Ureia", "31", "mg/dL", "15 a 45 mg/dL", 15.0, 45.0}}},
+        {"TGO", "TRANSAMINASE OXALACÉTICA (TGO/AST)", "Soro", {{"TGO", "24", "U/L", "Até 40 U/L", 0.0, 40.0}}},
+        {"TGP", "TRANSAMINASE PIRÚVICA (TGP/ALT)", "Soro", {{"TGP", "47", "U/L", "Até 41 U/L", 0.0, 41.0}}},
+        {"TSH", "HORMÔNIO TIREOESTIMULANTE (TSH)", "Soro", {{"TSH", "2,15", "µUI/mL", "0,27 a 4,20 µUI/mL", 0.27, 4.2}}},
+        {"HIV", "ANTI-HIV 1 E 2 (ANTICORPOS E ANTÍGENO P24)", "Soro",
+         {{"Anti-HIV", "Não reagente (0,21)", "", "Não reagente: índice menor que 1,00", qQNaN(), qQNaN()}}},
+        {"EAS", "URINA TIPO I (EAS)", "Urina (jato médio)",
+         {{"Cor", "Amarelo citrino", "", "Amarelo citrino", qQNaN(), qQNaN()},
+          {"Aspecto", "Límpido", "", "Límpido", qQNaN(), qQNaN()},
+          {"Densidade", "1.020", "", "1.005 a 1.030", 1005.0, 1030.0},
+          {"pH", "6,0", "", "5,0 a 7,0", 5.0, 7.0},
+          {"Leucócitos", "3", "/campo", "Até 5 por campo", 0.0, 5.0}}},
+    };
+    data::Rows rows(QStringList{QStringLiteral("CODIGO_INT"), QStringLiteral("PACIENTE"), QStringLiteral("CODNET"),
+                                QStringLiteral("NOME"), QStringLiteral("DATA_NASC"), QStringLiteral("IDADE"),
+                                QStringLiteral("SEXO"), QStringLiteral("IDT"), QStringLiteral("NO_MEDICO"),
+                                QStringLiteral("D_CONV"), QStringLiteral("D_CADASTRO"), QStringLiteral("HORARIO"),
+                                QStringLiteral("DATA_EMISSAO"), QStringLiteral("NO_USUARIO"), QStringLiteral("C_EXAME"),
+                                QStringLiteral("DESCRICAO"), QStringLiteral("MATERIAL"), QStringLiteral("CAMPO4"),
+                                QStringLiteral("CONTROLE"), QStringLiteral("TEXTO"), QStringLiteral("RESULTADO"),
+                                QStringLiteral("RESULTADO1"), QStringLiteral("UNIDADE"), QStringLiteral("NORMAL"),
+                                QStringLiteral("LIM"), QStringLiteral("LSM"), QStringLiteral("OBS"), QStringLiteral("TEXTO_1")});
+    for (int e = 0; e < exams; ++e) {
+        const Exam &exam = catalog.at(e % catalog.size());
+        for (int l = 0; l < exam.lines.size(); ++l) {
+            const Line &line = exam.lines.at(l);
+            const auto limit = [](double v) { return qIsNaN(v) ? QVariant() : QVariant(v); };
+            rows.append({requisition, QStringLiteral("0001010001234"), QStringLiteral("0001"), name, QDate(1961, 4, 23),
+                         QStringLiteral("65 A"), QStringLiteral("F"), QStringLiteral("123.456.789-00"),
+                         QStringLiteral("DR. JOÃO PEDRO ALVES"), QStringLiteral("UNIMED"), QDate(2026, 12, 10),
+                         QStringLiteral("07:42"), QDate(2026, 12, 11), QStringLiteral("RECEPCAO"),
+                         QString::fromUtf8(exam.code), QString::fromUtf8(exam.name), QString::fromUtf8(exam.material),
+                         QStringLiteral("0"), l + 1, QString::fromUtf8(line.texto), QString::fromUtf8(line.resultado), QString(),
+                         QString::fromUtf8(line.unidade), QString::fromUtf8(line.normal), limit(line.lim), limit(line.lsm),
+                         e == 0 && l == 0 ? QStringLiteral("Amostra sem hemólise.") : QString(), QString()});
+        }
+    }
+    return rows;
+}
+
+data::Rows laboratoryRow()
+{
+    data::Rows lab(QStringList{QStringLiteral("TITULO1"), QStringLiteral("TITULO2"), QStringLiteral("ENDERECO"),
+                               QStringLiteral("TELEFONE"), QStringLiteral("CABECALHO"), QStringLiteral("USAR_LOGOMARCA"),
+                               QStringLiteral("LOGOMARCA"), QStringLiteral("FRASE"), QStringLiteral("CNES"),
+                               QStringLiteral("RESP1"), QStringLiteral("CRF1")});
+    lab.append({QStringLiteral("LABORATÓRIO DE ANÁLISES CLÍNICAS SÃO LUCAS"), QStringLiteral("Análises clínicas e imunologia"),
+                QStringLiteral("Rua Doutor José Bonifácio, 1234, Centro - São José do Rio Preto - SP - CEP 15015-000"),
+                QStringLiteral("(17) 3232-4545 / (17) 99123-4567"), QStringLiteral("X"), QStringLiteral("."), QString(),
+                QStringLiteral("Os resultados devem ser interpretados pelo médico, com os dados clínicos do paciente."),
+                QStringLiteral("2077485"), QStringLiteral("DRA. ANA CRISTINA MONTENEGRO"), QStringLiteral("CRF-SP 12345")});
+    return lab;
+}
+
 QStringList words(const QString &text)
 {
     QStringList w = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -111,6 +202,8 @@ private slots:
     void everyTemplateLaysOut();
     void longestValuesPrintWhole_data();
     void longestValuesPrintWhole();
+    void dayPrintRestartsPageNumbers();
+    void twelveExamReport();
     void installKeepsEditedTemplates_data();
     void installKeepsEditedTemplates();
 };
@@ -218,6 +311,82 @@ void TestTemplates::longestValuesPrintWhole()
         qWarning() << "only in pdf" << a << "only printed" << b;
     }
     QCOMPARE(layer, expected);
+}
+
+// The day's print of two requisitions: the first runs over several pages, the second has one,
+// and each counts its own pages.
+void TestTemplates::dayPrintRestartsPageNumbers()
+{
+    for (const QString &name : {QStringLiteral("frtodos.fr3"), QStringLiteral("frtodos_ass.fr3")}) {
+        QFile f(QStringLiteral(":/templates/") + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Report report;
+        report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+        data::Rows day = requisitionRows(QStringLiteral("001-0000000101"), QStringLiteral("MARIA DA SILVA"), 36);
+        const data::Rows second = requisitionRows(QStringLiteral("001-0000000102"), QStringLiteral("JOSÉ DOS SANTOS"), 2);
+        for (int r = 0; r < second.size(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < second.columnCount(); ++c)
+                row << second.value(r, c);
+            day.append(row);
+        }
+        report.datasets.insert(QStringLiteral("frxDBDataset4"), day);
+        report.datasets.insert(QStringLiteral("frxDBDataset3"), laboratoryRow());
+        const Document doc = Layout::run(report);
+        QStringList numbers, patients;
+        for (const Page &page : doc.pages)
+            for (const PageItem &item : page.items) {
+                const QString text = item.lines.join(u' ');
+                if (text.startsWith(QStringLiteral("Página ")))
+                    numbers << text;
+                if (text.startsWith(QStringLiteral("Nome: ")))
+                    patients << text;
+            }
+        const int first = int(doc.pages.size()) - 1;
+        QVERIFY2(first >= 3, qPrintable(QString::number(first)));
+        QStringList expected;
+        for (int p = 1; p <= first; ++p)
+            expected << QStringLiteral("Página %1 de %2").arg(p).arg(first);
+        expected << QStringLiteral("Página 1 de 1");
+        QCOMPARE(numbers, expected);
+        QCOMPARE(patients.last(), QStringLiteral("Nome: Sr(a). JOSÉ DOS SANTOS"));
+    }
+}
+
+// A requisition of twelve exams on the one-requisition report: every exam and every result
+// prints, the out-of-range results in red. With KESTROVA_LAUDO_PDF set, the PDF is written
+// there, for looking at it.
+void TestTemplates::twelveExamReport()
+{
+    QFile f(QStringLiteral(":/templates/frlaudos.fr3"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Report report;
+    report.tmpl = TemplateFile::fromXml(f.readAll(), QStringLiteral("frlaudos.fr3"));
+    const data::Rows rows = requisitionRows(QStringLiteral("001-0000000101"),
+                                            QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS FERREIRA LIMA"), 12);
+    report.datasets.insert(QStringLiteral("frxDBDataset2"), rows);
+    report.datasets.insert(QStringLiteral("labo1"), laboratoryRow());
+    report.datasets.insert(QStringLiteral("labo3"), laboratoryRow());
+    TLaudoGraficoReport pictures;
+    pictures.bind(&report, QStringLiteral("frxDBDataset2"));
+    const Document doc = Layout::run(report);
+    QStringList red;
+    QString all;
+    for (const Page &page : doc.pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Kind::Text) {
+                all += item.lines.join(u' ') + u'\n';
+                if (item.style->color == QColor(Qt::red))
+                    red << item.lines.join(u' ');
+            }
+    for (int r = 0; r < rows.size(); ++r) {
+        QVERIFY2(all.contains(rows.text(r, QStringLiteral("DESCRICAO"))), qPrintable(rows.text(r, QStringLiteral("DESCRICAO"))));
+        QVERIFY2(all.contains(rows.text(r, QStringLiteral("RESULTADO"))), qPrintable(rows.text(r, QStringLiteral("RESULTADO"))));
+    }
+    QCOMPARE(red, QStringList({QStringLiteral("11.800"), QStringLiteral("112"), QStringLiteral("47")}));
+    const QString pdf = qEnvironmentVariable("KESTROVA_LAUDO_PDF");
+    if (!pdf.isEmpty())
+        PdfExport::write(doc, pdf);
 }
 
 void TestTemplates::installKeepsEditedTemplates_data()
