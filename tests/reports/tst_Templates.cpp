@@ -74,7 +74,7 @@ QVariant longestValue(const QString &dataset, const QString &column)
     if (c.startsWith(u"HORA"))
         return QTime(14, 35, 27);
     if (c.startsWith(u"D_") || c.startsWith(u"DATA"))
-        return QDate(2026, 12, 13);
+        return QDate(2026, 12, 10); // not today: a map prints its own date, not the print's
     return values.value(c, QStringLiteral("VALOR"));
 }
 
@@ -202,6 +202,8 @@ private slots:
     void everyTemplateLaysOut();
     void longestValuesPrintWhole_data();
     void longestValuesPrintWhole();
+    void printedContent_data();
+    void printedContent();
     void dayPrintRestartsPageNumbers();
     void twelveExamReport();
     void installKeepsEditedTemplates_data();
@@ -300,7 +302,7 @@ void TestTemplates::longestValuesPrintWhole()
     const QString pdf = dir.filePath(QStringLiteral("modelo.pdf"));
     PdfExport::write(doc, pdf);
     QProcess p;
-    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(60000));
     const QStringList layer = words(QString::fromUtf8(p.readAllStandardOutput()));
     const QStringList expected = words(printed.join(u' '));
@@ -311,6 +313,54 @@ void TestTemplates::longestValuesPrintWhole()
         qWarning() << "only in pdf" << a << "only printed" << b;
     }
     QCOMPARE(layer, expected);
+}
+
+void TestTemplates::printedContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern"); // over the printed texts of the two-row fill, joined by " | "
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("label: collection time without seconds")
+        << QStringLiteral("fretiquetas.fr3") << QStringLiteral("Coleta: 10/12/2026 14:35 \\|") << true;
+    QTest::newRow("label: no seconds at all") << QStringLiteral("fretiquetas.fr3") << QStringLiteral("14:35:27") << false;
+    QTest::newRow("map by exam: the map's date, not the print date")
+        << QStringLiteral("frPorExames.fr3") << QStringLiteral("\\| Data: 10/12/2026 \\|") << true;
+    QTest::newRow("map by exam: the exam's name only in its heading")
+        << QStringLiteral("frPorExames.fr3") << QStringLiteral("HEMOGRAMA COMPLETO.*HEMOGRAMA COMPLETO") << false;
+    QTest::newRow("map per patient: the name only in its heading")
+        << QStringLiteral("frPacxDia.fr3") << QStringLiteral("MARIA APARECIDA.*MARIA APARECIDA") << false;
+    QTest::newRow("special map: the map's date") << QStringLiteral("frEspdia.fr3") << QStringLiteral("\\| Data: 10/12/2026 \\|") << true;
+    QTest::newRow("protocol: address with CEP and telephone")
+        << QStringLiteral("frprotocolo2.fr3") << QStringLiteral("RIO PRETO - SP - CEP 15015-000 - Tel.: \\(17\\)") << true;
+    QTest::newRow("protocol: one line per exam with its delivery date")
+        << QStringLiteral("frprotocolo.fr3") << QStringLiteral("EM SORO \\| 10/12/2026 \\| HEMOGRAMA.*EM SORO \\| 10/12/2026 \\|") << true;
+    QTest::newRow("result report: responsible technician when unsigned")
+        << QStringLiteral("frlaudos.fr3") << QStringLiteral("Responsável técnico - CRF-SP 123456") << true;
+    QTest::newRow("result report: method line") << QStringLiteral("frlaudos.fr3") << QStringLiteral("\\| Método: Citometria") << true;
+    QTest::newRow("long report: no reference values heading")
+        << QStringLiteral("frlongo.fr3") << QStringLiteral("Valores de referência") << false;
+}
+
+void TestTemplates::printedContent()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, found);
+    QFile f(QStringLiteral(":/templates/") + name);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Report report;
+    report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    report.datasets = longestDatasets(report.tmpl);
+    const Document doc = Layout::run(report);
+    QStringList printed;
+    for (const Page &page : doc.pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Kind::Text && !item.lines.isEmpty())
+                printed << item.lines.join(u' ');
+    const QString all = printed.join(QStringLiteral(" | ")) + QStringLiteral(" |");
+    QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch() == found,
+             qPrintable(all.left(3000)));
 }
 
 // The day's print of two requisitions: the first runs over several pages, the second has one,
