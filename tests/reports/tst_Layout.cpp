@@ -155,6 +155,10 @@ void TestLayout::pages_data()
     const QString header2 = band(QStringLiteral("header"), QStringLiteral(R"(new-page-when="d.VAL = 9")"), text(QStringLiteral("H2")));
     QTest::newRow("a data header starts a new page on its condition")
         << page(data + header2 + data) << QStringLiteral("VAL;9") << QStringLiteral("^9 ## H2 ; 9$");
+    QTest::newRow("the period of dated rows: MIN and MAX of a date")
+        << page(data + band(QStringLiteral("summary"), {}, text(QStringLiteral("[MIN(d.DIA)] a [MAX(d.DIA)]"))))
+        << QStringLiteral("VAL,DIA;1,2026-12-03;2,2026-11-28;3,2026-12-01")
+        << QStringLiteral("^1 ; 2 ; 3 ; 28/11/2026 a 03/12/2026$");
     QTest::newRow("summary sums every row")
         << page(data + summary) << QStringLiteral("VAL;1;2;3")
         << QStringLiteral("^1 ; 2 ; 3 ; Total: 6 em 3$");

@@ -204,6 +204,8 @@ private slots:
     void longestValuesPrintWhole();
     void printedContent_data();
     void printedContent();
+    void cashAndLogPrints_data();
+    void cashAndLogPrints();
     void dayPrintRestartsPageNumbers();
     void twelveExamReport();
     void installKeepsEditedTemplates_data();
@@ -360,6 +362,72 @@ void TestTemplates::printedContent()
                 printed << item.lines.join(u' ');
     const QString all = printed.join(QStringLiteral(" | ")) + QStringLiteral(" |");
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch() == found,
+             qPrintable(all.left(3000)));
+}
+
+void TestTemplates::cashAndLogPrints_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern"); // over the printed texts, joined by " | "
+
+    QTest::newRow("cash summary: the period") << QStringLiteral("frCaixa_res.fr3")
+                                             << QStringLiteral("Período: 01/12/2026 a 05/12/2026");
+    QTest::newRow("cash summary: a line per form of payment with count and total")
+        << QStringLiteral("frCaixa_res.fr3")
+        << QStringLiteral("Dinheiro e cheque \\| 2 \\| 70,00 \\| Cartão de crédito \\| 1 \\| 30,00 \\| "
+                          "Pré-datado \\| 1 \\| 100,00 \\| Todas as formas \\| 5 \\| 200,00 \\| Débitos \\| 15,00");
+    QTest::newRow("detailed cash: the period") << QStringLiteral("frCaixa.fr3") << QStringLiteral("Período: 01/12/2026 a 05/12/2026");
+    QTest::newRow("detailed cash: the post-dated cheque's date")
+        << QStringLiteral("frCaixa.fr3") << QStringLiteral("PRÉ-DATADO .*JOANA PRADO \\| 20/01/2027 \\| 100,00");
+    QTest::newRow("log: the period") << QStringLiteral("frLogs.fr3") << QStringLiteral("Período: 01/12/2026 a 05/12/2026");
+}
+
+void TestTemplates::cashAndLogPrints()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFile f(QStringLiteral(":/templates/") + name);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Report report;
+    report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    const QStringList columns{QStringLiteral("DATA"), QStringLiteral("DOC"), QStringLiteral("HISTORICO"), QStringLiteral("CREDITO"),
+                              QStringLiteral("DEBITO"), QStringLiteral("FORMA"), QStringLiteral("DATA_PRE")};
+    struct Movement { int day; const char *doc, *who; double credit, debit; const char *form; QDate due; };
+    const QList<Movement> movements = {
+        {1, "001-0000000101", "MARIA DA SILVA", 50, 0, "DI", {}},
+        {2, "001-0000000102", "JOSÉ DOS SANTOS", 30, 0, "CA", {}},
+        {3, "001-0000000103", "ANA LIMA", 20, 0, "CH", {}},
+        {4, "001-0000000104", "JOANA PRADO", 100, 0, "PR", QDate(2027, 1, 20)},
+        {5, "SANGRIA", "RETIRADA DO CAIXA", 0, 15, "CX", {}},
+    };
+    const auto rowsOf = [&](const QStringList &forms) {
+        data::Rows rows(columns);
+        for (const Movement &m : movements)
+            if (forms.isEmpty() || forms.contains(QString::fromLatin1(m.form)))
+                rows.append({QDate(2026, 12, m.day), QString::fromUtf8(m.doc), QString::fromUtf8(m.who), m.credit, m.debit,
+                             QString::fromLatin1(m.form), m.due.isValid() ? QVariant(m.due) : QVariant()});
+        return rows;
+    };
+    report.datasets.insert(QStringLiteral("frxLab"), laboratoryRow());
+    report.datasets.insert(QStringLiteral("frxCaixa"), rowsOf({}));
+    report.datasets.insert(QStringLiteral("frxCartao"), rowsOf({QStringLiteral("CA")}));
+    report.datasets.insert(QStringLiteral("frxConv"), rowsOf({QStringLiteral("CV")}));
+    report.datasets.insert(QStringLiteral("frxDinheiro"), rowsOf({QStringLiteral("DI"), QStringLiteral("CH")}));
+    report.datasets.insert(QStringLiteral("frxPre"), rowsOf({QStringLiteral("PR")}));
+    data::Rows logs(QStringList{QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("USUARIO"), QStringLiteral("ATIVIDADE"),
+                                QStringLiteral("PACIENTE"), QStringLiteral("CODINT")});
+    for (int day : {1, 3, 5})
+        logs.append({QDate(2026, 12, day), QTime(9, 30), QStringLiteral("ADMIN"), QStringLiteral("Imprimiu resultados do paciente"),
+                     QStringLiteral("MARIA DA SILVA"), QStringLiteral("001-0000000101")});
+    report.datasets.insert(QStringLiteral("Logs"), logs);
+    const Document doc = Layout::run(report);
+    QStringList printed;
+    for (const Page &page : doc.pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Kind::Text && !item.lines.isEmpty())
+                printed << item.lines.join(u' ');
+    const QString all = printed.join(QStringLiteral(" | "));
+    QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch(),
              qPrintable(all.left(3000)));
 }
 

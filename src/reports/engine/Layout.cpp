@@ -248,14 +248,23 @@ public:
         double total = 0;
         int count = 0;
         std::optional<double> best;
+        QDateTime bestDate; // MIN and MAX of dates: a period's first and last day
         auto *self = const_cast<Run *>(this);
         const std::vector<int> saved = currents();
         const std::vector<bool> read = datasetsRead(*argument);
+        const bool extreme = kind == Aggregate::Min || kind == Aggregate::Max;
         for (const RowRef &r : m_scope) {
             if (!read.empty() && !read[std::size_t(r.dataset)])
                 continue; // a row of another dataset would sum this dataset's current row again
             self->m_datasets[std::size_t(r.dataset)].current = r.row;
-            const auto v = values::readNumber(argument->evaluate(*this));
+            const QVariant raw = argument->evaluate(*this);
+            if (extreme && (raw.typeId() == QMetaType::QDate || raw.typeId() == QMetaType::QDateTime)) {
+                const QDateTime d = raw.toDateTime();
+                if (!bestDate.isValid() || (kind == Aggregate::Min ? d < bestDate : d > bestDate))
+                    bestDate = d;
+                continue;
+            }
+            const auto v = values::readNumber(raw);
             if (!v)
                 continue;
             total += *v;
@@ -267,7 +276,10 @@ public:
         switch (kind) {
         case Aggregate::Sum: return total;
         case Aggregate::Avg: return count ? QVariant(total / count) : QVariant();
-        default: return best ? QVariant(*best) : QVariant();
+        default:
+            if (bestDate.isValid() && !best)
+                return bestDate.time() == QTime(0, 0) ? QVariant(bestDate.date()) : QVariant(bestDate);
+            return best ? QVariant(*best) : QVariant();
         }
     }
 
