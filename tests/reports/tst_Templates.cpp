@@ -183,6 +183,17 @@ data::Rows laboratoryRow()
     return lab;
 }
 
+// Each printed text item, its lines joined by a blank, in print order.
+QStringList printedTexts(const Document &doc)
+{
+    QStringList printed;
+    for (const Page &page : doc.pages)
+        for (const PageItem &item : page.items)
+            if (item.kind == PageItem::Kind::Text && !item.lines.isEmpty())
+                printed << item.lines.join(u' ');
+    return printed;
+}
+
 QStringList words(const QString &text)
 {
     QStringList w = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -266,11 +277,9 @@ void TestTemplates::longestValuesPrintWhole()
         report.variables.insert(QString::fromLatin1(v), QStringLiteral("VALOR"));
     const Document doc = Layout::run(report);
 
-    QStringList printed; // each text item, its lines joined by a blank
-    for (const Page &page : doc.pages)
-        for (const PageItem &item : page.items)
-            if (item.kind == PageItem::Kind::Text && !item.lines.isEmpty())
-                printed << item.lines.join(u' ').simplified();
+    QStringList printed = printedTexts(doc);
+    for (QString &text : printed)
+        text = text.simplified();
     // The values the template prints as they are: a text object's bare [ds.FIELD].
     QStringList checked;
     for (const Band &b : report.tmpl.bands)
@@ -355,12 +364,7 @@ void TestTemplates::printedContent()
     report.tmpl = TemplateFile::fromXml(f.readAll(), name);
     report.datasets = longestDatasets(report.tmpl);
     const Document doc = Layout::run(report);
-    QStringList printed;
-    for (const Page &page : doc.pages)
-        for (const PageItem &item : page.items)
-            if (item.kind == PageItem::Kind::Text && !item.lines.isEmpty())
-                printed << item.lines.join(u' ');
-    const QString all = printed.join(QStringLiteral(" | ")) + QStringLiteral(" |");
+    const QString all = printedTexts(doc).join(QStringLiteral(" | ")) + QStringLiteral(" |");
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch() == found,
              qPrintable(all.left(3000)));
 }
@@ -421,12 +425,7 @@ void TestTemplates::cashAndLogPrints()
                      QStringLiteral("MARIA DA SILVA"), QStringLiteral("001-0000000101")});
     report.datasets.insert(QStringLiteral("Logs"), logs);
     const Document doc = Layout::run(report);
-    QStringList printed;
-    for (const Page &page : doc.pages)
-        for (const PageItem &item : page.items)
-            if (item.kind == PageItem::Kind::Text && !item.lines.isEmpty())
-                printed << item.lines.join(u' ');
-    const QString all = printed.join(QStringLiteral(" | "));
+    const QString all = printedTexts(doc).join(QStringLiteral(" | "));
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch(),
              qPrintable(all.left(3000)));
 }
