@@ -2,7 +2,7 @@
 // through the report engine and through bare QPainter calls painting the same items, and prints pages per second, peak memory and the
 // preview's memory while it pages through the whole report. Then the peak memory of a
 // print of 100, 1,000 and 3,000 pages, each in a process of its own: straight to PDF page
-// by page, and laid out whole as the preview holds it. Last line: "ratio R", the engine's
+// by page, packed as the preview keeps it, and laid out whole. Last line: "ratio R", the engine's
 // pages per second over the baseline's.
 
 #include "ProcessMemory.h"
@@ -11,6 +11,7 @@
 #include "reports/PrintJob.h"
 #include "reports/engine/Barcode.h"
 #include "reports/engine/Layout.h"
+#include "reports/engine/PackedPages.h"
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/TemplateFile.h"
 #include "reports/ui/PageView.h"
@@ -143,8 +144,10 @@ Report makeReport(const data::Rows &rows, TLaudoGraficoReport &binder)
     return report;
 }
 
-// Child process: one print of `pages` pages, reporting its memory on one line.
-int measureMemory(int pages, bool whole)
+// Child process: one print of `pages` pages, reporting its memory on one line. mode: "pdf"
+// straight to PDF page by page, "preview" kept packed as the preview keeps it and then
+// written to PDF from there, "whole" laid out whole.
+int measureMemory(int pages, const QString &mode)
 {
     QTemporaryDir dir;
     const data::Rows rows = makeRows(pages);
@@ -152,13 +155,19 @@ int measureMemory(int pages, bool whole)
     TLaudoGraficoReport binder;
     const Report report = makeReport(rows, binder);
     const QString pdf = dir.filePath(QStringLiteral("laudos.pdf"));
-    if (whole)
+    const char *label = "page by page to PDF        ";
+    if (mode == u"whole") {
+        label = "laid out whole             ";
         PdfExport::write(Layout::run(report), pdf);
-    else
+    } else if (mode == u"preview") {
+        label = "packed for the preview     ";
+        PdfExport::write(Layout::pack(report), pdf);
+    } else {
         PdfExport::write(report, pdf);
+    }
     const long peak = bench::peakMemoryKb();
-    std::printf("%5d pages, %s: peak memory %.1f MB, of which the rows %.1f MB and the print %.1f MB\n", pages,
-                whole ? "laid out whole (preview)" : "page by page to PDF     ", mb(peak), mb(rowsKb), mb(peak - rowsKb));
+    std::printf("%5d pages, %s: peak memory %6.1f MB, of which the rows %6.1f MB and the print %6.1f MB\n", pages, label,
+                mb(peak), mb(rowsKb), mb(peak - rowsKb));
     return 0;
 }
 
@@ -169,27 +178,30 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3 && args.at(1) == u"--memory")
-        return measureMemory(args.at(2).toInt(), args.contains(QStringLiteral("--whole")));
+        return measureMemory(args.at(2).toInt(), args.value(3));
     QTemporaryDir dir;
     const data::Rows rows = makeRows();
     std::printf("report: %d pages, %d result lines a page, a Code 128 and a QR code each\n", kPages, kLinesPerPage);
 
-    QElapsedTimer timer;
-    timer.start();
-    baseline(rows, dir.filePath(QStringLiteral("baseline.pdf")));
-    const double baseSeconds = timer.elapsed() / 1000.0;
-    const long basePeak = bench::peakMemoryKb();
-    std::printf("baseline (bare QPainter): %.2f s, %.1f pages/s, peak memory %.1f MB\n", baseSeconds, kPages / baseSeconds, mb(basePeak));
-
+    // The machine is shared: each side runs three times, alternating, and its best time counts.
     TLaudoGraficoReport binder;
     const Report report = makeReport(rows, binder);
-    timer.restart();
-    PdfExport::write(report, dir.filePath(QStringLiteral("engine.pdf")));
-    const double engineSeconds = timer.elapsed() / 1000.0;
+    QElapsedTimer timer;
+    double baseSeconds = 1e9, engineSeconds = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        timer.restart();
+        baseline(rows, dir.filePath(QStringLiteral("baseline.pdf")));
+        baseSeconds = qMin(baseSeconds, timer.elapsed() / 1000.0);
+        // As a print goes: laid out into the preview's packed pages, then written from them.
+        timer.restart();
+        PdfExport::write(Layout::pack(report), dir.filePath(QStringLiteral("engine.pdf")));
+        engineSeconds = qMin(engineSeconds, timer.elapsed() / 1000.0);
+    }
+    std::printf("baseline (bare QPainter): %.2f s, %.1f pages/s (best of 3)\n", baseSeconds, kPages / baseSeconds);
     timer.restart();
     const Document doc = Layout::run(report);
     const double layoutSeconds = timer.elapsed() / 1000.0;
-    std::printf("engine: layout %.2f s, layout + PDF page by page %.2f s, %.1f pages/s, %lld pages, peak memory %.1f MB, PDF %.1f MB\n",
+    std::printf("engine: layout %.2f s, layout packed + PDF %.2f s (best of 3), %.1f pages/s, %lld pages, peak memory %.1f MB, PDF %.1f MB\n",
                 layoutSeconds, engineSeconds, kPages / engineSeconds, static_cast<long long>(doc.pages.size()),
                 mb(bench::peakMemoryKb()), QFileInfo(dir.filePath(QStringLiteral("engine.pdf"))).size() / 1048576.0);
 
@@ -209,14 +221,12 @@ int main(int argc, char **argv)
                 static_cast<long long>(doc.pages.size() / 10), mb(bench::currentMemoryKb()),
                 static_cast<long long>(doc.pages.size()), view.cachedPages());
 
-    for (const bool whole : {false, true})
+    for (const char *mode : {"pdf", "preview", "whole"})
         for (const int pages : {100, 1000, 3000}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            QStringList childArgs{QStringLiteral("--memory"), QString::number(pages)};
-            if (whole)
-                childArgs << QStringLiteral("--whole");
-            child.start(QCoreApplication::applicationFilePath(), childArgs);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--memory"), QString::number(pages), QString::fromLatin1(mode)});
             child.waitForFinished(-1);
             std::printf("%s", child.readAllStandardOutput().constData());
         }

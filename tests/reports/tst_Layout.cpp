@@ -1,6 +1,7 @@
 #include "ReportFixtures.h"
 
 #include "reports/engine/Layout.h"
+#include "reports/engine/PackedPages.h"
 #include "reports/engine/TemplateError.h"
 #include "reports/engine/TemplateFile.h"
 
@@ -208,6 +209,13 @@ void TestLayout::pages()
     Document streamed;
     Layout::stream(report, [&streamed](Page &&p) { streamed.pages.append(std::move(p)); });
     QCOMPARE(fixtures::signature(streamed), got);
+
+    // Packed for the preview of a long report and unpacked again: the same pages.
+    const PackedPages packed = Layout::pack(report);
+    Document unpacked;
+    for (int i = 0; i < packed.size(); ++i)
+        unpacked.pages.append(packed.page(i));
+    QCOMPARE(fixtures::signature(unpacked), got);
 }
 
 void TestLayout::stretchKeepsEveryLineInOrder()

@@ -217,6 +217,7 @@ private slots:
     void printedContent();
     void cashAndLogPrints_data();
     void cashAndLogPrints();
+    void longReportRepeatsTheExamTitle();
     void dayPrintRestartsPageNumbers();
     void twelveExamReport();
     void installKeepsEditedTemplates_data();
@@ -428,6 +429,36 @@ void TestTemplates::cashAndLogPrints()
     const QString all = printedTexts(doc).join(QStringLiteral(" | "));
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch(),
              qPrintable(all.left(3000)));
+}
+
+// A long report running over pages: its exam's title heads every page it continues on.
+void TestTemplates::longReportRepeatsTheExamTitle()
+{
+    QFile f(QStringLiteral(":/templates/frlongo.fr3"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Report report;
+    report.tmpl = TemplateFile::fromXml(f.readAll(), QStringLiteral("frlongo.fr3"));
+    report.datasets = longestDatasets(report.tmpl);
+    data::Rows &rows = report.datasets[QStringLiteral("Longo_result")];
+    QStringList text;
+    for (int i = 1; i <= 160; ++i)
+        text << QStringLiteral("Linha %1 do laudo: oxacilina    S    vancomicina    S").arg(i);
+    const int column = int(rows.columns().indexOf(QStringLiteral("LONGO")));
+    QVERIFY(column >= 0);
+    data::Rows one(rows.columns());
+    QVariantList row;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        row << (c == column ? QVariant(text.join(u'\n')) : rows.value(0, c));
+    one.append(row);
+    rows = one;
+    const Document doc = Layout::run(report);
+    QVERIFY(doc.pages.size() >= 3);
+    for (const Page &page : doc.pages) {
+        QStringList texts;
+        for (const PageItem &item : page.items)
+            texts << item.lines.join(u' ');
+        QVERIFY(texts.contains(longestValue(QStringLiteral("Longo_result"), QStringLiteral("DESCRICAO")).toString()));
+    }
 }
 
 // The day's print of two requisitions: the first runs over several pages, the second has one,

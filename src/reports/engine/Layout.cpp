@@ -163,10 +163,12 @@ public:
     // conditions that read [TotalPages#]; empty on the first pass.
     // sink, when set, receives each finished page with its numbers filled in, and the run
     // keeps none; otherwise the pages are kept in the document run() returns.
+    // fillNumbers false: the sink gets the pages with their number marks, to be numbered by
+    // numbering() once the run is over.
     Run(const Report &report, const Layout::Progress &progress, std::vector<int> knownTotals = {},
-        Layout::PageSink sink = {})
+        Layout::PageSink sink = {}, bool fillNumbers = true)
         : m_report(report), m_progress(progress), m_page(report.tmpl.page), m_knownTotals(std::move(knownTotals)),
-          m_sink(std::move(sink))
+          m_sink(std::move(sink)), m_fillNumbers(fillNumbers)
     {
         for (auto it = report.datasets.constBegin(); it != report.datasets.constEnd(); ++it)
             m_datasets.push_back({it.key(), &it.value(), it.value().isEmpty() ? -1 : 0});
@@ -298,6 +300,16 @@ public:
 
     // After run(): the page count of each page's numbering.
     const std::vector<int> &pageTotals() const { return m_totals; }
+
+    // After run(): the number and count printed on each page.
+    std::vector<std::pair<int, int>> numbering() const
+    {
+        std::vector<std::pair<int, int>> out;
+        out.reserve(m_totals.size());
+        for (std::size_t p = 0; p < m_totals.size(); ++p)
+            out.emplace_back(pageNumber(int(p)), m_totals[p]);
+        return out;
+    }
 
 private:
     // Page count of each page's numbering (the whole report, or the group that restarts it).
@@ -760,7 +772,8 @@ private:
         if (m_sink) {
             const int p = currentPage();
             const std::size_t i = std::size_t(p);
-            fillPageNumbers(m_current, p, i < m_knownTotals.size() ? m_knownTotals[i] : 0);
+            if (m_fillNumbers)
+                Layout::numberPage(m_current, pageNumber(p), i < m_knownTotals.size() ? m_knownTotals[i] : 0);
             m_sink(std::move(m_current));
         } else {
             m_doc.pages.append(std::move(m_current));
@@ -966,17 +979,7 @@ private:
     void finalizePageNumbers()
     {
         for (int p = 0; p < m_doc.pages.size(); ++p)
-            fillPageNumbers(m_doc.pages[p], p, m_totals[std::size_t(p)]);
-    }
-
-    void fillPageNumbers(Page &page, int index, int total) const
-    {
-        const QString number = QString::number(pageNumber(index));
-        const QString count = QString::number(total);
-        for (PageItem &item : page.items)
-            for (QString &line : item.lines)
-                if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
-                    line.replace(kPageMark, number).replace(kTotalPagesMark, count);
+            Layout::numberPage(m_doc.pages[p], pageNumber(p), m_totals[std::size_t(p)]);
     }
 
     const Report &m_report;
@@ -1008,6 +1011,7 @@ private:
     std::vector<int> m_lastPlaced;
     std::vector<int> m_knownTotals;
     Layout::PageSink m_sink;
+    bool m_fillNumbers = true;
     std::vector<int> m_totals;
     std::vector<int> m_numberingStarts{0}; // first page index of each page numbering
     bool m_inCondition = false;
@@ -1026,6 +1030,35 @@ void Layout::stream(const Report &report, const PageSink &sink, const Progress &
         totals = counting.pageTotals();
     }
     Run(report, progress, std::move(totals), sink).run();
+}
+
+void Layout::numberPage(Page &page, int number, int total)
+{
+    const QString n = QString::number(number);
+    const QString count = QString::number(total);
+    for (PageItem &item : page.items)
+        for (QString &line : item.lines)
+            if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
+                line.replace(kPageMark, n).replace(kTotalPagesMark, count);
+}
+
+PackedPages Layout::pack(const Report &report, const Progress &progress)
+{
+    PackedPages pages;
+    pages.pageSize = report.tmpl.page.size();
+    pages.title = report.tmpl.title;
+    // Printed numbers go in as marks and are filled in as each page is unpacked, so only a
+    // condition reading the page count needs a counting pass.
+    std::vector<int> totals;
+    if (conditionsReadTotalPages(report.tmpl)) {
+        Run counting(report, progress, {}, [](Page &&) {});
+        counting.run();
+        totals = counting.pageTotals();
+    }
+    Run packing(report, progress, std::move(totals), [&pages](Page &&page) { pages.append(page); }, false);
+    packing.run();
+    pages.numbering = packing.numbering();
+    return pages;
 }
 
 Document Layout::run(const Report &report, const Progress &progress)

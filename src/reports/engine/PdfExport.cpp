@@ -70,6 +70,17 @@ void PdfExport::write(const Document &doc, const QString &path, const Progress &
     pdf.finish();
 }
 
+void PdfExport::write(const PackedPages &pages, const QString &path, const Progress &progress)
+{
+    PdfPages pdf(path, pages.title, pages.pageSize);
+    for (int i = 0; i < pages.size(); ++i) {
+        pdf.add(pages.page(i));
+        if (progress)
+            progress(pdf.count());
+    }
+    pdf.finish();
+}
+
 void PdfExport::write(const Report &report, const QString &path, const Progress &progress)
 {
     PdfPages pdf(path, report.tmpl.title, report.tmpl.page.size());

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -70,7 +71,9 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QString &path, Dialog
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowTitle(QStringLiteral("Editor de relatório - ") + QFileInfo(path).fileName());
-    resize(1200, 800);
+    // Fits a 1024 x 600 screen; larger screens get the roomier size.
+    const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1200, 800);
+    resize(qMin(1200, room.width()), qMin(800, room.height()));
 
     auto *bar = named(new QToolBar(this), "designerToolBar");
     const auto action = [bar](const char *name, const QString &text) {
