@@ -41,7 +41,15 @@ void PackedPages::append(const Page &page)
         out << quint8(item.kind) << item.rect.x() << item.rect.y() << item.rect.width() << item.rect.height()
             << qint32(style) << qint32(image) << item.lines;
     }
-    m_pages.push_back(qCompress(bytes, 1));
+    // Pages go one after another into large blocks: thousands of small blocks kept between
+    // the layout's freed ones would leave the heap fragmented, and as large as the pages were.
+    const QByteArray packed = qCompress(bytes, 1);
+    if (m_blocks.empty() || m_blocks.back().size() + packed.size() > kBlockBytes) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(qMax(kBlockBytes, packed.size()));
+    }
+    m_pages.push_back({int(m_blocks.size()) - 1, int(m_blocks.back().size()), int(packed.size())});
+    m_blocks.back().append(packed);
 }
 
 Page PackedPages::page(int index) const
@@ -49,7 +57,9 @@ Page PackedPages::page(int index) const
     Page page;
     if (index < 0 || index >= size())
         return page;
-    const QByteArray bytes = qUncompress(m_pages[std::size_t(index)]);
+    const Span &span = m_pages[std::size_t(index)];
+    const QByteArray &block = m_blocks[std::size_t(span.block)];
+    const QByteArray bytes = qUncompress(QByteArray::fromRawData(block.constData() + span.offset, span.size));
     QDataStream in(bytes);
     in.setFloatingPointPrecision(QDataStream::SinglePrecision);
     qint32 count = 0;

@@ -32,7 +32,15 @@ public:
     Page page(int index) const;
 
 private:
-    std::vector<QByteArray> m_pages;
+    struct Span
+    {
+        int block;
+        int offset;
+        int size;
+    };
+    static constexpr int kBlockBytes = 1 << 20;
+    std::vector<QByteArray> m_blocks;
+    std::vector<Span> m_pages;
     std::vector<std::shared_ptr<const ItemStyle>> m_styles;
     QHash<const ItemStyle *, int> m_styleIndex;
     std::vector<QImage> m_images;
