@@ -218,6 +218,7 @@ private slots:
     void cashAndLogPrints_data();
     void cashAndLogPrints();
     void longReportRepeatsTheExamTitle();
+    void labelsKeepToTheirLabel();
     void dayPrintRestartsPageNumbers();
     void twelveExamReport();
     void installKeepsEditedTemplates_data();
@@ -429,6 +430,25 @@ void TestTemplates::cashAndLogPrints()
     const QString all = printedTexts(doc).join(QStringLiteral(" | "));
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(all).hasMatch(),
              qPrintable(all.left(3000)));
+}
+
+// Two labels with the longest name print side by side on one strip, each whole on its own:
+// a label that grew past its 25 mm would run into the next column.
+void TestTemplates::labelsKeepToTheirLabel()
+{
+    QFile f(QStringLiteral(":/templates/fretiquetas.fr3"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Report report;
+    report.tmpl = TemplateFile::fromXml(f.readAll(), QStringLiteral("fretiquetas.fr3"));
+    report.datasets = longestDatasets(report.tmpl);
+    const Document doc = Layout::run(report);
+    QCOMPARE(doc.pages.size(), 1);
+    int barcodes = 0;
+    for (const PageItem &item : doc.pages.first().items) {
+        barcodes += item.kind == PageItem::Kind::Code128;
+        QVERIFY2(item.rect.bottom() <= 25 + 1e-6, qPrintable(item.lines.join(u' ')));
+    }
+    QCOMPARE(barcodes, 2);
 }
 
 // A long report running over pages: its exam's title heads every page it continues on.
