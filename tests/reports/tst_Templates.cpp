@@ -183,6 +183,16 @@ data::Rows laboratoryRow()
     return lab;
 }
 
+// A default template as the program installs it, with no rows.
+Report defaultTemplate(const QString &name)
+{
+    QFile f(QStringLiteral(":/templates/") + name);
+    Report report;
+    if (f.open(QIODevice::ReadOnly))
+        report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    return report;
+}
+
 // Each printed text item, its lines joined by a blank, in print order.
 QStringList printedTexts(const Document &doc)
 {
@@ -270,10 +280,8 @@ void TestTemplates::longestValuesPrintWhole_data()
 void TestTemplates::longestValuesPrintWhole()
 {
     QFETCH(QString, name);
-    QFile f(QStringLiteral(":/templates/") + name);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    Report report = defaultTemplate(name);
+    QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     for (const char *v : {"vexames", "vtotal", "vsinal", "vsaldo", "vdesconto", "vdata"})
         report.variables.insert(QString::fromLatin1(v), QStringLiteral("VALOR"));
@@ -360,10 +368,8 @@ void TestTemplates::printedContent()
     QFETCH(QString, name);
     QFETCH(QString, pattern);
     QFETCH(bool, found);
-    QFile f(QStringLiteral(":/templates/") + name);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    Report report = defaultTemplate(name);
+    QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     const Document doc = Layout::run(report);
     const QString all = printedTexts(doc).join(QStringLiteral(" | ")) + QStringLiteral(" |");
@@ -392,10 +398,8 @@ void TestTemplates::cashAndLogPrints()
 {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
-    QFile f(QStringLiteral(":/templates/") + name);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    Report report = defaultTemplate(name);
+    QVERIFY(!report.tmpl.bands.isEmpty());
     const QStringList columns{QStringLiteral("DATA"), QStringLiteral("DOC"), QStringLiteral("HISTORICO"), QStringLiteral("CREDITO"),
                               QStringLiteral("DEBITO"), QStringLiteral("FORMA"), QStringLiteral("DATA_PRE")};
     struct Movement { int day; const char *doc, *who; double credit, debit; const char *form; QDate due; };
@@ -436,10 +440,8 @@ void TestTemplates::cashAndLogPrints()
 // a label that grew past its 25 mm would run into the next column.
 void TestTemplates::labelsKeepToTheirLabel()
 {
-    QFile f(QStringLiteral(":/templates/fretiquetas.fr3"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), QStringLiteral("fretiquetas.fr3"));
+    Report report = defaultTemplate(QStringLiteral("fretiquetas.fr3"));
+    QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     const Document doc = Layout::run(report);
     QCOMPARE(doc.pages.size(), 1);
@@ -454,10 +456,8 @@ void TestTemplates::labelsKeepToTheirLabel()
 // A long report running over pages: its exam's title heads every page it continues on.
 void TestTemplates::longReportRepeatsTheExamTitle()
 {
-    QFile f(QStringLiteral(":/templates/frlongo.fr3"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), QStringLiteral("frlongo.fr3"));
+    Report report = defaultTemplate(QStringLiteral("frlongo.fr3"));
+    QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     data::Rows &rows = report.datasets[QStringLiteral("Longo_result")];
     QStringList text;
@@ -486,10 +486,8 @@ void TestTemplates::longReportRepeatsTheExamTitle()
 void TestTemplates::dayPrintRestartsPageNumbers()
 {
     for (const QString &name : {QStringLiteral("frtodos.fr3"), QStringLiteral("frtodos_ass.fr3")}) {
-        QFile f(QStringLiteral(":/templates/") + name);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        Report report;
-        report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+        Report report = defaultTemplate(name);
+        QVERIFY(!report.tmpl.bands.isEmpty());
         data::Rows day = requisitionRows(QStringLiteral("001-0000000101"), QStringLiteral("MARIA DA SILVA"), 36);
         const data::Rows second = requisitionRows(QStringLiteral("001-0000000102"), QStringLiteral("JOSÉ DOS SANTOS"), 2);
         for (int r = 0; r < second.size(); ++r) {
@@ -526,10 +524,8 @@ void TestTemplates::dayPrintRestartsPageNumbers()
 // there, for looking at it.
 void TestTemplates::twelveExamReport()
 {
-    QFile f(QStringLiteral(":/templates/frlaudos.fr3"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), QStringLiteral("frlaudos.fr3"));
+    Report report = defaultTemplate(QStringLiteral("frlaudos.fr3"));
+    QVERIFY(!report.tmpl.bands.isEmpty());
     const data::Rows rows = requisitionRows(QStringLiteral("001-0000000101"),
                                             QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS FERREIRA LIMA"), 12);
     report.datasets.insert(QStringLiteral("frxDBDataset2"), rows);
