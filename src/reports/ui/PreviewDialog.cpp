@@ -1,5 +1,7 @@
 #include "reports/ui/PreviewDialog.h"
 
+#include "common/ui/ErrorGuard.h"
+
 #include "common/Dialogs.h"
 #include "reports/engine/PagePainter.h"
 #include "reports/engine/PdfExport.h"
@@ -135,13 +137,8 @@ bool PreviewDialog::writePdf(const QString &path)
     QProgressDialog progress(QStringLiteral("Gerando PDF..."), QString(), 0, m_pages.size(), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    try {
-        PdfExport::write(m_pages, path, [&progress](int done) { progress.setValue(done); });
-    } catch (const TemplateError &e) {
-        m_dialogs.error(e.message());
-        return false;
-    }
-    return true;
+    return common::guarded(m_dialogs,
+                           [&] { PdfExport::write(m_pages, path, [&progress](int done) { progress.setValue(done); }); });
 }
 
 void PreviewDialog::exportPdf()

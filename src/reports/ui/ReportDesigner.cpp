@@ -1,5 +1,7 @@
 #include "reports/ui/ReportDesigner.h"
 
+#include "common/ui/ErrorGuard.h"
+
 #include "common/Dialogs.h"
 #include "reports/PrintJob.h"
 #include "reports/engine/Layout.h"
@@ -575,24 +577,18 @@ Report ReportDesigner::previewReport() const
 
 void ReportDesigner::preview()
 {
-    try {
+    common::guarded(m_dialogs, [&] {
         PrintJob job;
         job.title = QStringLiteral("Visualização com dados de exemplo");
         PreviewDialog dialog(Layout::run(previewReport()), job, m_dialogs, this);
         dialog.exec();
-    } catch (const TemplateError &e) {
-        m_dialogs.error(e.message());
-    }
+    });
 }
 
 bool ReportDesigner::save()
 {
-    try {
-        TemplateFile::save(m_tmpl, m_path);
-    } catch (const TemplateError &e) {
-        m_dialogs.error(e.message());
+    if (!common::guarded(m_dialogs, [&] { TemplateFile::save(m_tmpl, m_path); }))
         return false;
-    }
     m_modified = false;
     return true;
 }
