@@ -1,8 +1,7 @@
 #include "reports/ui/PreviewDialog.h"
 
-#include "common/ui/ErrorGuard.h"
-
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "reports/engine/PagePainter.h"
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/TemplateError.h"

@@ -1,8 +1,7 @@
 #include "reports/ui/ReportDesigner.h"
 
-#include "common/ui/ErrorGuard.h"
-
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "reports/PrintJob.h"
 #include "reports/engine/Layout.h"
 #include "reports/engine/SampleRows.h"
