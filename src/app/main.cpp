@@ -119,6 +119,7 @@ int main(int argc, char *argv[])
     reception::registerReceptionScreens(screens);
 
     session::Session session(db, dialogs);
+    session.setScreens(&screens);
     shell::FrmPrinc main(session, screens, settings);
     QObject::connect(&main, &shell::FrmPrinc::loginShown, &splash, &QWidget::close);
     QObject::connect(&main, &shell::FrmPrinc::programEndRequested, &app, [] { QCoreApplication::exit(0); });
