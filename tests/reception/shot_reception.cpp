@@ -66,29 +66,25 @@ int main(int argc, char *argv[])
                           {u"ENVALVARO"_qs, u"NÃO"_qs}});
     f.addExam(u"001-0000000001"_qs, u"GLI"_qs, 1);
     f.addExam(u"001-0000000001"_qs, u"HEM"_qs, 3);
-    session::ScreenRegistry registry;
 
-    reception::FrmCadastroVisual list(f.session, registry);
+    reception::FrmCadastroVisual list(f.session);
     list.show();
     list.findChild<QTableView *>(u"gridRequisicoes"_qs)->selectRow(3);
     save(list, folder, u"frmcadastrovisual"_qs);
 
     reception::RegistrationService service(f.session);
-    reception::FrmCadastro incluir(f.session, reception::RegistrationKind::Incluir, service.prepareNewPerson(false),
-                                   &registry, nullptr);
+    reception::FrmCadastro incluir(f.session, reception::RegistrationKind::Incluir, service.prepareNewPerson(false));
     save(incluir, folder, u"frmcadastroincluir"_qs);
-    reception::FrmCadastro editar(f.session, reception::RegistrationKind::Editar, service.read(u"001-0000000001"_qs),
-                                  &registry, nullptr);
+    reception::FrmCadastro editar(f.session, reception::RegistrationKind::Editar, service.read(u"001-0000000001"_qs));
     save(editar, folder, u"frmcadastroeditar"_qs);
-    reception::FrmCadastro lista(f.session, reception::RegistrationKind::Lista, service.read(u"001-0000000002"_qs),
-                                 &registry, nullptr);
+    reception::FrmCadastro lista(f.session, reception::RegistrationKind::Lista, service.read(u"001-0000000002"_qs));
     save(lista, folder, u"frmcadastrolista"_qs);
 
     reception::FrmPegaconv plans(f.session, u"FrmPegaconvIncluir"_qs);
     save(plans, folder, u"frmpegaconv"_qs);
     reception::FrmPegamedico doctors(f.session, u"FrmPegamedico"_qs);
     save(doctors, folder, u"frmpegamedico"_qs);
-    reception::FrmListaClientes clients(f.session, &registry);
+    reception::FrmListaClientes clients(f.session);
     save(clients, folder, u"frmlistaclientes"_qs);
     reception::FrmListaClientesTodos all(f.session);
     save(all, folder, u"frmlistaclientestodos"_qs);

@@ -87,9 +87,11 @@ private slots:
         ReceptionFixture f;
         f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('001', 'PARTICULAR', 'N')"_qs);
         f.db().exec(u"update posto set codposto = 4"_qs);
-        session::ScreenRegistry registry;
+        // The program's registry, without the ordering screens yet.
+        session::ScreenRegistry screens;
+        f.session.setScreens(&screens);
         FrmCadastro screen(f.session, RegistrationKind::Incluir,
-                           RegistrationService(f.session).prepareNewPerson(false), &registry, nullptr);
+                           RegistrationService(f.session).prepareNewPerson(false));
         QCOMPARE(screen.objectName(), u"FrmCadastroIncluir"_qs);
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -176,7 +178,7 @@ private slots:
         RegistrationService service(f.session);
         const Record record = RegistrationKind(kind) == RegistrationKind::Editar ? service.read(u"001-0000000009"_qs)
                                                                                   : service.prepareNewPerson(false);
-        FrmCadastro screen(f.session, RegistrationKind(kind), record, nullptr);
+        FrmCadastro screen(f.session, RegistrationKind(kind), record);
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         auto *post = child<QComboBox>(&screen, "cbLAB");
@@ -250,8 +252,7 @@ private slots:
         RegistrationService service(f.session);
         const bool stored = RegistrationKind(kind) != RegistrationKind::Incluir;
         FrmCadastro screen(f.session, RegistrationKind(kind),
-                           stored ? service.read(u"001-0000000005"_qs) : service.prepareNewPerson(false), nullptr,
-                           nullptr);
+                           stored ? service.read(u"001-0000000005"_qs) : service.prepareNewPerson(false));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QString opened;
@@ -287,8 +288,7 @@ private slots:
         QFETCH(QString, message);
         ReceptionFixture f;
         f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1), {{u"C_CONV"_qs, u"001"_qs}});
-        FrmCadastro screen(f.session, RegistrationKind(kind), RegistrationService(f.session).read(u"001-0000000005"_qs),
-                           nullptr, nullptr);
+        FrmCadastro screen(f.session, RegistrationKind(kind), RegistrationService(f.session).read(u"001-0000000005"_qs));
         child<QPushButton>(&screen, "btnLocalizarConvenio")->click();
         QCOMPARE(f.dialogs.texts(), QStringList{message});
         QCOMPARE(child<QLineEdit>(&screen, "edC_CONV")->text(), u"001"_qs);
@@ -303,8 +303,7 @@ private slots:
         f.addRequisition(u"001-0000000002"_qs, u"0001X00001"_qs, QDate::currentDate().addMonths(-30),
                          {{u"NOME"_qs, u"ZÉLIA"_qs}});
         f.addRequisition(u"001-0000000003"_qs, u"0001X00002"_qs, QDate(2024, 1, 1), {{u"NOME"_qs, u"ANTÔNIO"_qs}});
-        session::ScreenRegistry registry;
-        FrmListaClientes list(f.session, &registry);
+        FrmListaClientes list(f.session);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         auto *grid = child<QTableView>(&list, "grid");
@@ -356,8 +355,7 @@ private slots:
         if (existing)
             f.addRequisition(u"001-0000000001"_qs, u"0001100099"_qs, QDate(2025, 1, 1));
         f.dialogs.answer(known);
-        session::ScreenRegistry registry;
-        FrmCadastroVisual screen(f.session, registry);
+        FrmCadastroVisual screen(f.session);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QString opened, number, password;
@@ -399,7 +397,7 @@ private slots:
                                          {u"DATA_NASC"_qs, QDate(1980, 1, 1).addDays(person)}});
         }
         tx.commit();
-        FrmListaClientes list(f.session, nullptr);
+        FrmListaClientes list(f.session);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         auto *grid = child<QTableView>(&list, "grid");
@@ -419,8 +417,7 @@ private slots:
         f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, QDate(2025, 1, 1), {{u"NOME"_qs, u"ALVO"_qs}});
         f.addRequisition(u"001-0000000002"_qs, u"0001X00002"_qs, QDate(2025, 1, 1), {{u"NOME"_qs, u"OUTRO"_qs}});
         f.addExam(u"001-0000000001"_qs, u"GLI"_qs, 2);
-        session::ScreenRegistry registry;
-        FrmCadastroVisual screen(f.session, registry);
+        FrmCadastroVisual screen(f.session);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         auto *grid = child<QTableView>(&screen, "gridRequisicoes");
@@ -491,7 +488,7 @@ private slots:
         QFETCH(QString, focus);
         ReceptionFixture f;
         f.db().exec(u"insert into convenio (c_conv, nome) values ('005', 'UNIMED')"_qs);
-        FrmCadastro screen(f.session, RegistrationKind::Cadastro, {{u"NOME"_qs, u"X"_qs}}, nullptr, nullptr);
+        FrmCadastro screen(f.session, RegistrationKind::Cadastro, {{u"NOME"_qs, u"X"_qs}});
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QString picker;
@@ -524,8 +521,7 @@ private slots:
         f.addRequisition(u"001-0000000003"_qs, u"0001X00003"_qs, QDate(2025, 1, 3), {{u"NOME"_qs, u"CARLA"_qs}});
         f.addExam(u"001-0000000003"_qs, u"GLI"_qs, 1);
         f.addExam(u"001-0000000003"_qs, u"HEM"_qs, 1);
-        session::ScreenRegistry registry;
-        FrmCadastroVisual screen(f.session, registry);
+        FrmCadastroVisual screen(f.session);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         auto *grid = child<QTableView>(&screen, "gridRequisicoes");
@@ -561,8 +557,7 @@ private slots:
         f.addRequisition(u"001-0000000001"_qs, u"0001X00001"_qs, QDate(2025, 1, 1));
         f.addExam(u"001-0000000001"_qs, u"GLI"_qs, 2);
         f.db().exec(u"update posto set co_pacient = 1"_qs);
-        session::ScreenRegistry registry;
-        FrmCadastroVisual screen(f.session, registry);
+        FrmCadastroVisual screen(f.session);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         child<QTableView>(&screen, "gridRequisicoes")->selectRow(0);

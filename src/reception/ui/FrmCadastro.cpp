@@ -44,9 +44,8 @@ void fillCombo(QComboBox *combo, const data::Rows &rows, const QString &column)
 
 } // namespace
 
-FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Record record,
-                         const session::ScreenRegistry *registry, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FrmCadastro>()), m_session(session), m_registry(registry),
+FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Record record, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmCadastro>()), m_session(session),
       m_kind(kind), m_traits(traitsOf(kind)), m_service(session), m_record(std::move(record)),
       m_isNew(m_traits.newRow)
 {
@@ -222,7 +221,8 @@ void FrmCadastro::save()
 
 void FrmCadastro::openScreen(const QString &name)
 {
-    if (!m_registry || m_registry->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
+    const session::ScreenRegistry *screens = m_session.screens();
+    if (!screens || screens->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
         m_session.dialogs().inform(u"Em construção: "_qs + name);
 }
 

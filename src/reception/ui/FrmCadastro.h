@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace Ui { class FrmCadastro; }
-namespace session { class Session; class ScreenRegistry; }
+namespace session { class Session; }
 
 namespace reception {
 
@@ -18,8 +18,7 @@ class FrmCadastro : public QDialog
 {
     Q_OBJECT
 public:
-    FrmCadastro(session::Session &session, RegistrationKind kind, Record record,
-                const session::ScreenRegistry *registry = nullptr, QWidget *parent = nullptr);
+    FrmCadastro(session::Session &session, RegistrationKind kind, Record record, QWidget *parent = nullptr);
     ~FrmCadastro() override;
 
     // The row as the screen holds it: what was prepared and stored, with what is typed.
@@ -48,7 +47,6 @@ private:
 
     std::unique_ptr<Ui::FrmCadastro> ui;
     session::Session &m_session;
-    const session::ScreenRegistry *m_registry;
     RegistrationKind m_kind;
     const RegistrationTraits &m_traits;
     RegistrationService m_service;

@@ -16,7 +16,6 @@
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/ListScreen.h"
 #include "session/Session.h"
-#include "session/ui/ScreenRegistry.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -28,9 +27,8 @@ namespace {
 using Column = RowsModel::Column;
 } // namespace
 
-FrmCadastroVisual::FrmCadastroVisual(session::Session &session, const session::ScreenRegistry &registry,
-                                     QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FrmCadastroVisual>()), m_session(session), m_registry(registry)
+FrmCadastroVisual::FrmCadastroVisual(session::Session &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmCadastroVisual>()), m_session(session)
 {
     ui->setupUi(this);
     common::ListScreen::Config config;
@@ -113,11 +111,11 @@ void FrmCadastroVisual::novo()
         RegistrationService service(m_session);
         if (!RequisitionStore(m_session.db()).isEmpty()
             && m_session.dialogs().ask(u"Paciente já tem cadastro no Laboratório?"_qs)) {
-            FrmListaClientes clients(m_session, &m_registry, this);
+            FrmListaClientes clients(m_session, this);
             clients.exec();
             return;
         }
-        FrmCadastro registration(m_session, RegistrationKind::Incluir, service.prepareNewPerson(false), &m_registry, this);
+        FrmCadastro registration(m_session, RegistrationKind::Incluir, service.prepareNewPerson(false), this);
         registration.exec();
     });
     m_list->reload();
@@ -141,7 +139,7 @@ void FrmCadastroVisual::repetir()
     if (!repeated.isEmpty()) {
         common::guarded(m_session.dialogs(), [&] {
             FrmCadastro registration(m_session, RegistrationKind::Repete, RegistrationService(m_session).read(repeated),
-                                     &m_registry, this);
+                                     this);
             registration.exec();
         });
     }
@@ -155,7 +153,7 @@ void FrmCadastroVisual::editar()
         return;
     common::guarded(m_session.dialogs(), [&] {
         FrmCadastro registration(m_session, RegistrationKind::Editar, RegistrationService(m_session).read(code),
-                                 &m_registry, this);
+                                 this);
         registration.exec();
     });
     m_list->reload();

@@ -6,7 +6,7 @@
 
 namespace Ui { class FrmCadastroVisual; }
 namespace common { class ListScreen; }
-namespace session { class Session; class ScreenRegistry; }
+namespace session { class Session; }
 
 namespace reception {
 
@@ -17,7 +17,7 @@ class FrmCadastroVisual : public QDialog
 {
     Q_OBJECT
 public:
-    FrmCadastroVisual(session::Session &session, const session::ScreenRegistry &registry, QWidget *parent = nullptr);
+    explicit FrmCadastroVisual(session::Session &session, QWidget *parent = nullptr);
     ~FrmCadastroVisual() override;
 
     // The requisition code of the current row; empty with none.
@@ -41,7 +41,6 @@ private:
 
     std::unique_ptr<Ui::FrmCadastroVisual> ui;
     session::Session &m_session;
-    const session::ScreenRegistry &m_registry;
     common::ListScreen *m_list;
 };
 

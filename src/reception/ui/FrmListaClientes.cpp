@@ -39,9 +39,8 @@ PickerDialog::Setup peopleSetup(bool everyRequisition)
 }
 } // namespace
 
-FrmListaClientes::FrmListaClientes(session::Session &session, const session::ScreenRegistry *registry,
-                                   QWidget *parent)
-    : PickerDialog(session, u"FrmListaClientes"_qs, peopleSetup(false), parent), m_registry(registry)
+FrmListaClientes::FrmListaClientes(session::Session &session, QWidget *parent)
+    : PickerDialog(session, u"FrmListaClientes"_qs, peopleSetup(false), parent)
 {
     connect(ui->btnIncluir, &QPushButton::clicked, this, [this] {
         const int row = m_list->currentRow();
@@ -65,7 +64,7 @@ void FrmListaClientes::choose(const QVariantMap &row)
         if (!notice.isEmpty())
             m_session.dialogs().inform(notice);
         FrmCadastro registration(m_session, RegistrationKind::Cadastro, service.prepareKnownPerson(paciente, birth),
-                                 m_registry, parentWidget());
+                                 parentWidget());
         hide();
         registration.exec();
     });
@@ -77,7 +76,7 @@ void FrmListaClientes::semCadastro()
 {
     common::guarded(m_session.dialogs(), [&] {
         FrmCadastro registration(m_session, RegistrationKind::Incluir,
-                                 RegistrationService(m_session).prepareNewPerson(true), m_registry, parentWidget());
+                                 RegistrationService(m_session).prepareNewPerson(true), parentWidget());
         hide();
         registration.exec();
     });
@@ -94,7 +93,7 @@ void FrmListaClientesTodos::choose(const QVariantMap &row)
     common::guarded(m_session.dialogs(), [&] {
         Record record = RegistrationService(m_session).read(row.value(u"CODIGO_INT"_qs).toString());
         record.insert(u"IDADE"_qs, common::ageText(record.value(u"DATA_NASC"_qs).toDate(), QDate::currentDate()));
-        FrmCadastro view(m_session, RegistrationKind::Lista, record, nullptr, this);
+        FrmCadastro view(m_session, RegistrationKind::Lista, record, this);
         view.exec();
     });
 }

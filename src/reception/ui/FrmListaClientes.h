@@ -2,8 +2,6 @@
 
 #include "reception/ui/PickerDialog.h"
 
-namespace session { class ScreenRegistry; }
-
 namespace reception {
 
 // "C A D A S T R O  D E  P A C I E N T E S": the people already registered, from which a
@@ -12,16 +10,12 @@ class FrmListaClientes : public PickerDialog
 {
     Q_OBJECT
 public:
-    FrmListaClientes(session::Session &session, const session::ScreenRegistry *registry = nullptr,
-                     QWidget *parent = nullptr);
+    explicit FrmListaClientes(session::Session &session, QWidget *parent = nullptr);
 
     void semCadastro();
 
 protected:
     void choose(const QVariantMap &row) override;
-
-private:
-    const session::ScreenRegistry *m_registry;
 };
 
 // "R E L A Ç Ã O  D E  C L I E N T E S": every requisition by name; a double click shows

@@ -10,9 +10,8 @@ namespace reception {
 
 void registerReceptionScreens(session::ScreenRegistry &registry)
 {
-    // The registry lives as long as the program: the list opens other subsystems' screens through it.
-    registry.add(QStringLiteral("FrmCadastroVisual"), [&registry](session::Session &s, QWidget *parent) {
-        return new FrmCadastroVisual(s, registry, parent);
+    registry.add(QStringLiteral("FrmCadastroVisual"), [](session::Session &s, QWidget *parent) {
+        return new FrmCadastroVisual(s, parent);
     });
     registry.add(QStringLiteral("FrmListaClientesTodos"), [](session::Session &s, QWidget *parent) {
         return new FrmListaClientesTodos(s, parent);
