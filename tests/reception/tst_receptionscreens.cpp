@@ -240,14 +240,18 @@ private slots:
                                                     << u"777"_qs;
         QTest::newRow("repeated row: stored at once") << int(RegistrationKind::Repete) << u"FrmPegamedicoRep"_qs
                                                       << u"777"_qs;
+        QTest::newRow("code longer than CRM refused, nothing cut") << int(RegistrationKind::Editar)
+                                                                   << u"FrmPegamedicoEditar"_qs << QString();
     }
     void pickersFillTheRegistration()
     {
         QFETCH(int, kind);
         QFETCH(QString, picker);
         QFETCH(QString, storedCrm);
+        const bool tooLong = QByteArray(QTest::currentDataTag()).startsWith("code longer");
         ReceptionFixture f;
-        f.db().exec(u"insert into medico (c_medi, nome) values ('777', 'DRA ANA')"_qs);
+        f.db().exec(u"insert into medico (c_medi, nome) values (:c, 'DRA ANA')"_qs,
+                    {{u"c"_qs, tooLong ? u"12345678901"_qs : u"777"_qs}});
         f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1));
         RegistrationService service(f.session);
         const bool stored = RegistrationKind(kind) != RegistrationKind::Incluir;
@@ -265,6 +269,13 @@ private slots:
         });
         child<QPushButton>(&screen, "btnLocalizarMedico")->click();
         QCOMPARE(opened, picker);
+        if (tooLong) {
+            QCOMPARE(f.dialogs.texts(), QStringList{u"O código do profissional 12345678901 tem mais de 10 caracteres e "
+                                                    "não cabe na requisição."_qs});
+            QCOMPARE(child<QLineEdit>(&screen, "edCRM")->text(), QString());
+            QCOMPARE(f.count(u"select count(*) from paciente where crm is not null"_qs), 0);
+            return;
+        }
         QCOMPARE(child<QLineEdit>(&screen, "edCRM")->text(), u"777"_qs);
         QCOMPARE(child<QLineEdit>(&screen, "edNO_MEDICO")->text(), u"DRA ANA"_qs);
         QTRY_COMPARE(screen.focusWidget(), child<QLineEdit>(&screen, "edC_CONV"));

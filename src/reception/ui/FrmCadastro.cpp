@@ -238,6 +238,13 @@ void FrmCadastro::findProfessional()
         return;
     const QString crm = picker.chosenText(u"C_MEDI"_qs);
     const QString name = picker.chosenText(u"NOME"_qs);
+    // MEDICO codes are longer than the requisition's CRM column: never cut one short.
+    if (crm.size() > ui->edCRM->maxLength()) {
+        m_session.dialogs().warn(u"O código do profissional %1 tem mais de %2 caracteres e não cabe na requisição."_qs
+                                     .arg(crm)
+                                     .arg(ui->edCRM->maxLength()));
+        return;
+    }
     ui->edCRM->setText(crm);
     ui->edNO_MEDICO->setText(name);
     m_record.insert(u"NO_MEDICO"_qs, name);
