@@ -52,6 +52,8 @@ public:
         std::function<void(int row)> editar;
         std::function<void(int row)> excluir;
         std::function<QString(const data::Rows &rows, int row)> deleteQuestion;
+        // Optional: each activation also empties the search box before reading again.
+        bool clearSearchOnActivate = false;
     };
 
     ListScreen(Dialogs &dialogs, Config config, Widgets widgets, QWidget *screen);
