@@ -167,6 +167,10 @@ private slots:
                 QCOMPARE(lines->currentIndex().row(), 1);
                 type("Ureia");
                 press(Qt::Key_Return);
+                // Leaving the line saves it.
+                QCOMPARE(catalog::ReportLineStore(db()).lines(u"ZZ1"_s).text(1, u"TEXTO"_s), QString());
+                press(Qt::Key_Up);
+                QCOMPARE(catalog::ReportLineStore(db()).lines(u"ZZ1"_s).text(1, u"TEXTO"_s), u"Ureia"_s);
                 QVERIFY(tabTo("btnSair"));
                 press(Qt::Key_Space);
                 linesDone = true;

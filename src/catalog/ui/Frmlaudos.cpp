@@ -50,7 +50,11 @@ Frmlaudos::Frmlaudos(session::Session &session, const QString &variant, const QS
     ui->gridLinhas->resizeColumnsToContents();
 }
 
-Frmlaudos::~Frmlaudos() = default;
+// The grid drops its cursor as it goes: that is no user leaving a line.
+Frmlaudos::~Frmlaudos()
+{
+    ui->gridLinhas->selectionModel()->disconnect(this);
+}
 
 void Frmlaudos::reject()
 {
