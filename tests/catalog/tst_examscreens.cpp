@@ -45,6 +45,7 @@ bool tabTo(const char *name)
         if (focus->objectName() == QLatin1String(name))
             return true;
         QTest::keyClick(focus, Qt::Key_Tab);
+        QCoreApplication::processEvents();
     }
     return false;
 }
@@ -53,13 +54,18 @@ bool tabTo(const char *name)
 // grid cell opens its editor, which takes the rest).
 void type(const char *text)
 {
-    for (const QChar c : QString::fromUtf8(text))
+    for (const QChar c : QString::fromUtf8(text)) {
         QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
+    }
 }
 
+// A key, and what it posts (the grid closes a cell's editor after Return this way) done
+// before the next key, as between a user's keystrokes.
 void press(Qt::Key key)
 {
     QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::processEvents();
 }
 
 // Like whenModalOpens, and the modal closes even when a check in act fails.
@@ -131,6 +137,8 @@ private slots:
         child<QLineEdit>(&list, "edPesquisa")->setFocus();
 
         bool formDone = false, linesDone = false;
+        // Tab first: the keys let waiting events run, and the form must not be awaited before.
+        QVERIFY(tabTo("btnNovo"));
         driveModal([&](QWidget *form) {
             QCOMPARE(form->objectName(), u"FrmExames"_s);
             QVERIFY(!child<QAbstractButton>(form, "btnConfigurarLaudo")->isEnabled());
@@ -153,6 +161,7 @@ private slots:
             QCOMPARE(m_dialogs.texts(), QStringList());
             QVERIFY(child<QAbstractButton>(form, "btnConfigurarLaudo")->isEnabled());
 
+            QVERIFY(tabTo("btnConfigurarLaudo"));
             driveModal([&](QWidget *laudos) {
                 QCOMPARE(laudos->objectName(), u"Frmlaudos"_s);
                 auto *lines = child<QTableView>(laudos, "gridLinhas");
@@ -171,11 +180,13 @@ private slots:
                 QCOMPARE(catalog::ReportLineStore(db()).lines(u"ZZ1"_s).text(1, u"TEXTO"_s), QString());
                 press(Qt::Key_Up);
                 QCOMPARE(catalog::ReportLineStore(db()).lines(u"ZZ1"_s).text(1, u"TEXTO"_s), u"Ureia"_s);
+                // A line changed and not left is saved by "Sair".
+                type("Glicemia");
+                press(Qt::Key_Return);
                 QVERIFY(tabTo("btnSair"));
                 press(Qt::Key_Space);
                 linesDone = true;
             });
-            QVERIFY(tabTo("btnConfigurarLaudo"));
             press(Qt::Key_Space);
             activate(form);
             QVERIFY(QTest::qWaitForWindowActive(form));
@@ -183,7 +194,6 @@ private slots:
             QVERIFY(!form->isVisible());
             formDone = true;
         });
-        QVERIFY(tabTo("btnNovo"));
         press(Qt::Key_Space);
         QVERIFY(formDone);
         QVERIFY(linesDone);
@@ -197,7 +207,7 @@ private slots:
         QCOMPARE(stored.value(0, u"CH1"_s).toDouble(), 12.5);
         const data::Rows lines = catalog::ReportLineStore(db()).lines(u"ZZ1"_s);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.text(0, u"TEXTO"_s), u"Glicose"_s);
+        QCOMPARE(lines.text(0, u"TEXTO"_s), u"Glicemia"_s);
         QCOMPARE(lines.text(1, u"TEXTO"_s), u"Ureia"_s);
 
         // Coming back to the list reads it again.
