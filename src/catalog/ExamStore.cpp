@@ -1,5 +1,6 @@
 #include "catalog/ExamStore.h"
 
+#include "catalog/RowUpdate.h"
 #include "data/Executor.h"
 
 namespace catalog {
@@ -108,17 +109,7 @@ void ExamStore::insert(const QVariantMap &typed, const QString &codnet)
 
 void ExamStore::update(int id, const QVariantMap &values)
 {
-    QStringList sets;
-    data::Params params{{QStringLiteral("vid"), id}};
-    for (const QString &column : editableColumns()) {
-        if (!values.contains(column))
-            continue;
-        sets << column + QStringLiteral(" = :") + column.toLower();
-        params.insert(column.toLower(), values.value(column));
-    }
-    if (sets.isEmpty())
-        return;
-    m_db.exec(QStringLiteral("update exame set %1 where id = :vid").arg(sets.join(QStringLiteral(", "))), params);
+    updateById(m_db, QStringLiteral("exame"), editableColumns(), id, values);
 }
 
 void ExamStore::removeExamOnly(const QString &code)

@@ -1,5 +1,6 @@
 #include "catalog/ReportLineStore.h"
 
+#include "catalog/RowUpdate.h"
 #include "data/Executor.h"
 
 namespace catalog {
@@ -30,16 +31,7 @@ int ReportLineStore::addLine(const QString &exam, const QString &codnet)
 
 void ReportLineStore::saveLine(int id, const QVariantMap &values)
 {
-    QStringList sets;
-    data::Params params{{QStringLiteral("vid"), id}};
-    for (const QString &column : editableColumns()) {
-        if (!values.contains(column))
-            continue;
-        sets << column + QStringLiteral(" = :") + column.toLower();
-        params.insert(column.toLower(), values.value(column));
-    }
-    if (!sets.isEmpty())
-        m_db.exec(QStringLiteral("update define set %1 where id = :vid").arg(sets.join(QStringLiteral(", "))), params);
+    updateById(m_db, QStringLiteral("define"), editableColumns(), id, values);
 }
 
 void ReportLineStore::removeLine(int id)
