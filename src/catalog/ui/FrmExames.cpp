@@ -136,6 +136,7 @@ void FrmExames::buildPricePairs()
         auto *tableLabel = new QLabel(QStringLiteral("Tabela %1").arg(n), ui->pnlPrecos);
         auto *tab = new QComboBox(ui->pnlPrecos);
         tab->setObjectName(QStringLiteral("cbTab%1").arg(n));
+        tab->setMinimumWidth(110);
         auto *valueLabel = new QLabel(QStringLiteral("Valor US"), ui->pnlPrecos);
         auto *value = new QLineEdit(ui->pnlPrecos);
         value->setObjectName(QStringLiteral("edCh%1").arg(n));

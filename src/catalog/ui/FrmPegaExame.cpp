@@ -33,8 +33,9 @@ FrmPegaExame::FrmPegaExame(session::Session &session, const QString &variant, Ch
     config.editar = [this](int row) { this->choose(row); };
     m_list = new common::ListScreen(session.dialogs(), std::move(config),
                                     {.grid = ui->gridExames, .search = ui->edPesquisa}, this);
-    ui->gridExames->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ui->gridExames->horizontalHeader()->setStretchLastSection(true);
+    // The instructions take what the other columns leave.
+    ui->gridExames->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->gridExames->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     ui->gridExames->installEventFilter(this);
     ui->edPesquisa->installEventFilter(this);
     connect(ui->btnSair, &QPushButton::clicked, this, &FrmPegaExame::leave);

@@ -28,6 +28,8 @@ Frmlaudos::Frmlaudos(session::Session &session, const QString &variant, const QS
                                     | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     ui->gridLinhas->verticalHeader()->hide();
     ui->gridLinhas->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ui->gridLinhas->horizontalHeader()->setStretchLastSection(true);
+    ui->gridLinhas->verticalHeader()->setDefaultSectionSize(ui->gridLinhas->fontMetrics().height() + 8);
     connect(m_model, &ReportLinesModel::refused, this, [this](const QString &why) { m_session.dialogs().warn(why); });
     // Leaving a line saves it; a line the database refuses keeps the cursor.
     connect(ui->gridLinhas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
