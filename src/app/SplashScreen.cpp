@@ -1,5 +1,7 @@
 #include "SplashScreen.h"
 
+#include "common/ui/AppStyle.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,8 +13,8 @@ QPixmap picture()
     QPixmap pixmap(520, 260);
     QPainter p(&pixmap);
     QLinearGradient gradient(0, 0, 0, pixmap.height());
-    gradient.setColorAt(0, QColor(0x1c, 0x4e, 0x80));
-    gradient.setColorAt(1, QColor(0x0f, 0x2c, 0x4a));
+    gradient.setColorAt(0, common::style::brand);
+    gradient.setColorAt(1, common::style::brandDark);
     p.fillRect(pixmap.rect(), gradient);
     p.setPen(Qt::white);
     QFont title(QStringLiteral("DejaVu Sans"), 30, QFont::Bold);

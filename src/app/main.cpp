@@ -3,10 +3,11 @@
 #include "SingleInstance.h"
 #include "SplashScreen.h"
 
+#include "catalog/ui/CatalogScreens.h"
 #include "common/Paths.h"
+#include "common/ui/AppStyle.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
-#include "catalog/ui/CatalogScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -44,7 +45,8 @@ void installTranslations(QApplication &app)
 // A new database gets its tables, its single rows and its first administrator. A
 // database file missing from a path the settings name is created only when the user
 // says so: a mistyped or unplugged path must not silently start an empty laboratory.
-void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs, QWidget &splash)
+// False when the program must end: a new database was left without its administrator.
+bool prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs, QWidget &splash)
 {
     const QString root = settings.rootFolder();
     const data::ConnectionSettings &where = db.settings();
@@ -55,7 +57,7 @@ void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
     if (askToCreate
         && !dialogs.ask(QStringLiteral("O banco de dados %1 não existe.\nDeseja criar um banco de dados novo neste local?")
                             .arg(QDir::toNativeSeparators(where.database))))
-        return; // the login shows the database's own error
+        return true; // the login shows the database's own error
     data::InitialValues initial;
     initial.templateFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("relatorios")));
     const QString backupFolder = common::folder(root, QStringLiteral("backup"));
@@ -68,8 +70,9 @@ void prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
         shell::UserStore store(db);
         const QString codnet = shell::LaboratoryStore(db).load().value(QStringLiteral("CODNET")).toString();
         shell::FrmPrimeiroAcesso first(store, codnet, dialogs);
-        first.exec();
+        return first.exec() == QDialog::Accepted;
     }
+    return true;
 }
 
 } // namespace
@@ -90,6 +93,7 @@ int main(int argc, char *argv[])
     }
     QApplication::setApplicationDisplayName(QStringLiteral("KESTROVA17"));
     installTranslations(app);
+    common::style::apply(app);
 
     const shell::AppSettings settings;
     SplashScreen splash;
@@ -98,7 +102,8 @@ int main(int argc, char *argv[])
 
     data::Db db(settings.connection());
     try {
-        prepareDatabase(db, settings, dialogs, splash);
+        if (!prepareDatabase(db, settings, dialogs, splash))
+            return 0;
     } catch (const data::DbError &e) {
         // The login shows the same error and lets the user leave with "Sair".
         splash.close();
@@ -112,6 +117,7 @@ int main(int argc, char *argv[])
     catalog::registerCatalogScreens(screens);
 
     session::Session session(db, dialogs);
+    session.setScreens(&screens);
     shell::FrmPrinc main(session, screens, settings);
     QObject::connect(&main, &shell::FrmPrinc::loginShown, &splash, &QWidget::close);
     QObject::connect(&main, &shell::FrmPrinc::programEndRequested, &app, [] { QCoreApplication::exit(0); });

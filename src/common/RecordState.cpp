@@ -52,17 +52,22 @@ bool RecordState::leave()
         showRow(m_row);
         return true;
     }
-    if (!m_screen.isComplete()) {
-        m_dialogs.warn(m_screen.incompleteMessage);
-        return false;
-    }
-    const QVariant key = m_screen.save();
+    const QVariant key = saveShown();
     if (key.isNull())
         return false;
     m_mode = Mode::Browsing;
     m_typed = false;
     m_row = m_screen.rowOf(key);
     return true;
+}
+
+QVariant RecordState::saveShown()
+{
+    if (!m_screen.isComplete()) {
+        m_dialogs.warn(m_screen.incompleteMessage);
+        return {};
+    }
+    return m_screen.save();
 }
 
 bool RecordState::moveTo(int row)
@@ -93,11 +98,7 @@ bool RecordState::save()
 {
     if (m_mode == Mode::Browsing)
         return true;
-    if (!m_screen.isComplete()) {
-        m_dialogs.warn(m_screen.incompleteMessage);
-        return false;
-    }
-    const QVariant key = m_screen.save();
+    const QVariant key = saveShown();
     if (key.isNull())
         return false;
     start(key);

@@ -72,6 +72,8 @@ public:
 
 private:
     void showRow(int row);
+    // Saves the shown record when it is complete (else says why); its key, or null.
+    QVariant saveShown();
 
     Dialogs &m_dialogs;
     Screen m_screen;

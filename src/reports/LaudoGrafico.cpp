@@ -1,11 +1,11 @@
 #include "reports/LaudoGrafico.h"
 
+#include "reports/engine/ImageFile.h"
 #include "reports/engine/Values.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 
@@ -31,7 +31,7 @@ const QImage &background()
                 const QString path = QDir(folder).filePath(name);
                 if (!QFileInfo::exists(path))
                     continue;
-                const QImage img = QImageReader(path).read();
+                const QImage img = ImageFile::read(path);
                 if (img.width() > 0 && img.height() > 0)
                     return img.scaled(TLaudoGraficoReport::kWidth, TLaudoGraficoReport::kHeight,
                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);

@@ -9,6 +9,8 @@ class Dialogs;
 
 namespace session {
 
+class ScreenRegistry;
+
 // What the main screen owns for the life of the process: the connection, the
 // laboratory record and the logged-in user's rights row, read once after the login.
 // Screens receive it; nothing re-reads LABORATO or SENHAS behind its back.
@@ -39,6 +41,11 @@ public:
     bool hasRight(const QString &column) const;
     const data::Rows &rightsRow() const { return m_rights; }
 
+    // The screens registered at start-up, for a screen that opens another by its name;
+    // null where a screen is built alone (tests).
+    const ScreenRegistry *screens() const { return m_screens; }
+    void setScreens(const ScreenRegistry *screens) { m_screens = screens; }
+
     // Patient count taken at initialisation (not refreshed afterwards).
     qint64 patientCount() const { return m_patientCount; }
     void setPatientCount(qint64 count) { m_patientCount = count; }
@@ -51,6 +58,7 @@ private:
     data::Rows m_laboratory;
     data::Rows m_rights;
     qint64 m_patientCount = 0;
+    const ScreenRegistry *m_screens = nullptr;
 };
 
 } // namespace session

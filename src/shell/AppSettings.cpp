@@ -86,6 +86,20 @@ QUrl AppSettings::updateBaseUrl() const
     return QUrl(ini.value(key("endereco_atualizacao")).toString().trimmed());
 }
 
+QString AppSettings::supportText() const
+{
+    QSettings ini(m_filePath, QSettings::IniFormat);
+    const QString text = ini.value(key("suporte")).toString().trimmed();
+    if (!text.isEmpty())
+        return QString(text).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return QStringLiteral("SUPORTE KESTROVA\n\n"
+                          "O contato do suporte desta instalação ainda não foi informado.\n"
+                          "Peça ao responsável pela instalação que o escreva na configuração\n"
+                          "\"suporte\" do arquivo kestrova.ini.\n\n"
+                          "Antes de ligar, anote a mensagem exibida na tela e o que estava\n"
+                          "sendo feito quando ela apareceu.");
+}
+
 bool AppSettings::saveDatabaseLocation(const QString &computador, const QString &banco, QString *errorText) const
 {
     const data::ConnectionSettings current = connection();

@@ -33,6 +33,10 @@ public:
     // ("endereco_atualizacao"); empty until configured.
     QUrl updateBaseUrl() const;
 
+    // What "Suporte" on the login shows: the installation's support contact ("suporte",
+    // "\n" for a new line), shown as it is; a general text until one is set.
+    QString supportText() const;
+
     // The Firebird administrator password: a setting ("senha"), whose default is the
     // server's usual default.
     static QString defaultPassword();

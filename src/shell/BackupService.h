@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/BackupRequest.h"
 #include "common/UserError.h"
+#include "shell/BackupRequest.h"
 
 #include <QString>
 #include <QStringList>

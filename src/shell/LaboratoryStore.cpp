@@ -1,11 +1,17 @@
 #include "shell/LaboratoryStore.h"
 
 #include "common/Paths.h"
+#include "data/ColumnSizes.h"
 #include "data/Db.h"
 
 #include <QDir>
 
 namespace shell {
+
+QHash<QString, int> LaboratoryStore::columnSizes()
+{
+    return data::columnSizes(m_db, QStringLiteral("LABORATO"));
+}
 
 namespace {
 

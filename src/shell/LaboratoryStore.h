@@ -2,6 +2,7 @@
 
 #include "data/Rows.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -23,6 +24,8 @@ public:
     // Whether typed paths are kept in upper case: only where file names ignore case.
     static bool pathsInUpperCase();
 
+    // The length of each text column of LABORATO.
+    QHash<QString, int> columnSizes();
     // "Select * from laborato": the row, or a row of empty values when the table is empty.
     QVariantMap load();
     // "Gravar": an unused logo or signature loses its path, the template folder ends with

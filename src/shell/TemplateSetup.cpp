@@ -1,8 +1,8 @@
 #include "shell/TemplateSetup.h"
 
 #include "reports/TemplateInstaller.h"
-#include "shell/LaboratoryStore.h"
 #include "session/Session.h"
+#include "shell/LaboratoryStore.h"
 
 namespace shell {
 

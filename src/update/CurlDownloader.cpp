@@ -38,6 +38,17 @@ size_t writeBlock(char *data, size_t size, size_t count, void *userData)
     return size_t(length);
 }
 
+struct Reporter
+{
+    std::function<bool(qint64, qint64)> report;
+};
+
+int progressBlock(void *userData, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
+{
+    const auto *reporter = static_cast<Reporter *>(userData);
+    return reporter->report(qint64(received), qint64(total)) ? 0 : 1;
+}
+
 struct CurlCleanup
 {
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
@@ -56,11 +67,13 @@ QString reasonFor(CURLcode code, long httpStatus, const Sink &sink, const char *
     case CURLE_PARTIAL_FILE:
         return QStringLiteral("O download foi interrompido antes do fim.");
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("O servidor de atualização parou de responder.");
+        return QStringLiteral("O servidor de atualização parou de responder ou o download passou do tempo permitido.");
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("A conexão segura com o servidor de atualização falhou: %1").arg(text);
+    case CURLE_ABORTED_BY_CALLBACK:
+        return cancelledText();
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("Endereço de atualização não permitido.");
     case CURLE_WRITE_ERROR:
@@ -128,6 +141,11 @@ void CurlDownloader::fetch(const QUrl &url, QIODevice &sink, qint64 maxBytes)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(m_options.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_options.stalledSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(m_options.totalSeconds));
+    Reporter reporter{[this](qint64 received, qint64 total) { return report(received, total); }};
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progressBlock);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &reporter);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 #ifdef Q_OS_WIN
     // Windows keeps the trusted authorities in its own certificate store, not in a CA file.
     curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));

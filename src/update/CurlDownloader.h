@@ -15,6 +15,7 @@ public:
         QString userAgent = QStringLiteral("kestrova");
         int connectTimeoutSeconds = 30;
         int stalledSeconds = 60; // a transfer that receives nothing this long fails
+        int totalSeconds = 900;  // no transfer takes longer than this, however slow the line
     };
 
     CurlDownloader();

@@ -1,5 +1,7 @@
 #include "update/UpdateInstaller.h"
 
+#include "update/SystemFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,22 +16,12 @@ UpdateInstaller::UpdateInstaller(QString programPath, QString previousName)
 
 void UpdateInstaller::install(const QString &newFile) const
 {
-    const auto native = [](const QString &path) { return QDir::toNativeSeparators(path); };
     if (!QFile::setPermissions(newFile, QFile::permissions(m_programPath)))
-        throw InstallError(QStringLiteral("Não foi possível ajustar as permissões de %1.").arg(native(newFile)));
-    if (QFile::exists(m_previousPath) && !QFile::remove(m_previousPath))
-        throw InstallError(QStringLiteral("Não foi possível apagar %1.").arg(native(m_previousPath)));
-    // A running program file can be renamed (also on Windows) but not overwritten.
-    if (!QFile::rename(m_programPath, m_previousPath))
-        throw InstallError(QStringLiteral("Não foi possível renomear %1 para %2.")
-                               .arg(native(m_programPath), native(m_previousPath)));
-    if (!QFile::rename(newFile, m_programPath)) {
-        if (QFile::rename(m_previousPath, m_programPath))
-            throw InstallError(QStringLiteral("Não foi possível gravar o novo programa em %1; o programa atual "
-                                              "foi mantido.").arg(native(m_programPath)));
-        throw InstallError(QStringLiteral("Não foi possível gravar o novo programa em %1; o programa anterior "
-                                          "ficou em %2.").arg(native(m_programPath), native(m_previousPath)));
-    }
+        throw InstallError(QStringLiteral("Não foi possível ajustar as permissões de %1.")
+                               .arg(QDir::toNativeSeparators(newFile)));
+    QString error;
+    if (!systemFiles::replaceKeeping(m_programPath, newFile, m_previousPath, &error))
+        throw InstallError(error);
 }
 
 } // namespace update

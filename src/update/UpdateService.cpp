@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "update/Downloader.h"
+#include "update/SystemFiles.h"
 #include "update/UpdateInstaller.h"
 #include "update/UpdateManifest.h"
 
@@ -124,7 +125,8 @@ UpdateService::Outcome UpdateService::run(const QUrl &baseUrl, const QString &pr
     } catch (const DownloadError &e) {
         return fail(dialogs, downloadFailed(e.text()));
     }
-    if (!download.flush() || !download.seek(0))
+    // On the disk before it replaces the program: a power cut must not leave a half-written program.
+    if (!systemFiles::syncToDisk(download) || !download.seek(0))
         return fail(dialogs, downloadFailed(QStringLiteral("Não foi possível gravar o arquivo baixado: %1")
                                                 .arg(download.errorString())));
     if (download.size() != manifest.size)

@@ -96,7 +96,6 @@ class TestExamScreens : public QObject
     std::unique_ptr<TestDatabase> m_fixture;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<session::Session> m_session;
-    session::ScreenRegistry m_registry;
     data::Db &db() { return m_fixture->db(); }
 
     void exam(const QString &code, const QString &name)
@@ -128,7 +127,7 @@ private slots:
     void newExamByKeyboard()
     {
         exam(u"AAA"_s, u"AAA PRIMEIRO"_s);
-        catalog::FrmExamesVisual list(*m_session, m_registry);
+        catalog::FrmExamesVisual list(*m_session);
         list.show();
         list.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&list));

@@ -3,14 +3,15 @@
 #include "data/Rows.h"
 #include "reports/engine/Document.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 // Small builders shared by the report tests.
 namespace fixtures {
 
-// Rows from "COL1,COL2;v1,v2;v3,v4": whole numbers become integers, an empty cell is null,
-// "|" inside a cell is a line break, the rest stays text.
+// Rows from "COL1,COL2;v1,v2;v3,v4": whole numbers become integers, yyyy-mm-dd dates, an
+// empty cell is null, "|" inside a cell is a line break, the rest stays text.
 inline data::Rows rows(const QString &table)
 {
     const QStringList lines = table.split(u';');
@@ -20,8 +21,11 @@ inline data::Rows rows(const QString &table)
         for (const QString &cell : lines.at(i).split(u',')) {
             bool ok = false;
             const int n = cell.toInt(&ok);
+            const QDate date = QDate::fromString(cell, Qt::ISODate);
             if (cell.isEmpty())
                 values << QVariant();
+            else if (date.isValid())
+                values << date;
             else
                 values << (ok ? QVariant(n) : QVariant(QString(cell).replace(u'|', u'\n')));
         }

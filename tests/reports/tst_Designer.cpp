@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include "reports/TemplateInstaller.h"
+#include "reports/engine/Layout.h"
 #include "reports/engine/TemplateFile.h"
 #include "reports/ui/DesignCanvas.h"
 #include "reports/ui/FrmEditar.h"
@@ -13,7 +14,9 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +83,17 @@ private slots:
     void saveKeepsWhatWasNotEdited();
     void closingWithEditsAsksToSave_data();
     void closingWithEditsAsksToSave();
+    void panelSetsTheLook_data();
+    void panelSetsTheLook();
+    void undoAndRedo();
+    void zoomScalesTheDrawingNotTheTemplate();
+    void pageSizeAndMargins_data();
+    void pageSizeAndMargins();
+    void warnsOfOverlapsAndObjectsOffThePage_data();
+    void warnsOfOverlapsAndObjectsOffThePage();
+    void previewAndPicturesUseTheLaboratory();
+    void defaultTemplatesDrawClean_data();
+    void defaultTemplatesDrawClean();
 
 private:
     QTemporaryDir m_dir;
@@ -239,7 +253,7 @@ void TestDesigner::addsAndRemovesObjectsAndBands()
     QCOMPARE(designer.currentTemplate().bands[1].objects.size(), 1);
 
     auto *type = designer.findChild<QComboBox *>(QStringLiteral("newBandType"));
-    type->setCurrentText(QStringLiteral("page-footer"));
+    type->setCurrentText(QStringLiteral("Rodapé da página"));
     designer.findChild<QAction *>(QStringLiteral("actionAddBand"))->trigger();
     QCOMPARE(designer.currentTemplate().bands.size(), 3);
     QCOMPARE(designer.currentTemplate().bands[2].type, BandType::PageFooter);
@@ -350,5 +364,228 @@ void TestDesigner::closingWithEditsAsksToSave()
     QCOMPARE(TemplateFile::load(path).bands[0].objects[0].font.bold, saved);
 }
 
+void TestDesigner::panelSetsTheLook_data()
+{
+    QTest::addColumn<QString>("field");    // object name of the panel's field
+    QTest::addColumn<QString>("value");    // combo text, "true"/"false" for a check box, or text
+    QTest::addColumn<QString>("written");  // what the saved object then holds
+
+    QTest::newRow("right alignment") << QStringLiteral("propAlignH") << QStringLiteral("Direita") << QStringLiteral(R"(align="right top")");
+    QTest::newRow("justified") << QStringLiteral("propAlignH") << QStringLiteral("Justificado") << QStringLiteral(R"(align="justify top")");
+    QTest::newRow("vertical middle") << QStringLiteral("propAlignV") << QStringLiteral("Meio") << QStringLiteral(R"(align="left middle")");
+    QTest::newRow("colour") << QStringLiteral("propColor") << QStringLiteral("#c00000") << QStringLiteral(R"(color="#c00000")");
+    QTest::newRow("fill") << QStringLiteral("propFill") << QStringLiteral("#eeeeee") << QStringLiteral(R"(fill="#eeeeee")");
+    QTest::newRow("frame bottom") << QStringLiteral("propFrameBottom") << QStringLiteral("true") << QStringLiteral(R"(frame="b")");
+    QTest::newRow("no word wrap") << QStringLiteral("propWrap") << QStringLiteral("false") << QStringLiteral(R"(wrap="false")");
+    QTest::newRow("shrink to fit") << QStringLiteral("propFit") << QStringLiteral("Reduzir a fonte") << QStringLiteral(R"(fit="shrink")");
+    QTest::newRow("picture stretched") << QStringLiteral("propKeepAspect") << QStringLiteral("false") << QStringLiteral(R"(keep-aspect="false")");
+}
+
+void TestDesigner::panelSetsTheLook()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    ScriptedDialogs dialogs;
+    ReportDesigner designer(smallTemplate(), m_dir.filePath(QStringLiteral("x.fr3")), dialogs);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    DesignCanvas *canvas = designer.canvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->objectRect(1, 0).center());
+    QWidget *widget = designer.findChild<QWidget *>(field);
+    QVERIFY(widget);
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        const int index = combo->findText(value);
+        QVERIFY(index >= 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        check->setChecked(value == u"true");
+    } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        line->clear();
+        QTest::keyClicks(line, value);
+    }
+    QVERIFY(designer.isModified());
+    const QString xml = QString::fromUtf8(TemplateFile::toXml(designer.currentTemplate()));
+    QVERIFY2(xml.contains(written), qPrintable(xml));
+}
+
+void TestDesigner::undoAndRedo()
+{
+    ScriptedDialogs dialogs;
+    const Template before = smallTemplate();
+    ReportDesigner designer(before, m_dir.filePath(QStringLiteral("x.fr3")), dialogs);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    DesignCanvas *canvas = designer.canvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->objectRect(1, 0).center());
+    designer.findChild<QCheckBox *>(QStringLiteral("propBold"))->setChecked(true);
+    auto *text = designer.findChild<QPlainTextEdit *>(QStringLiteral("propText"));
+    text->setPlainText(QStringLiteral("A"));
+    text->setPlainText(QStringLiteral("AB")); // typing into one field is one step
+    const Template edited = designer.currentTemplate();
+    const QRect r = canvas->objectRect(0, 0);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, r.center());
+    QTest::mouseMove(canvas, r.center() + QPoint(38, 19));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, r.center() + QPoint(38, 19));
+    QVERIFY(designer.currentTemplate() != edited);
+
+    QAction *undo = designer.findChild<QAction *>(QStringLiteral("actionUndo"));
+    QAction *redo = designer.findChild<QAction *>(QStringLiteral("actionRedo"));
+    undo->trigger();
+    QCOMPARE(designer.currentTemplate(), edited);
+    undo->trigger();
+    QCOMPARE(designer.currentTemplate().bands[1].objects[0].text, QStringLiteral("[Logs.ATIVIDADE]"));
+    QCOMPARE(designer.currentTemplate().bands[1].objects[0].font.bold, true);
+    undo->trigger();
+    QCOMPARE(designer.currentTemplate(), before);
+    undo->trigger(); // nothing more to undo
+    QCOMPARE(designer.currentTemplate(), before);
+    redo->trigger();
+    redo->trigger();
+    QCOMPARE(designer.currentTemplate(), edited);
+}
+
+void TestDesigner::zoomScalesTheDrawingNotTheTemplate()
+{
+    ScriptedDialogs dialogs;
+    ReportDesigner designer(smallTemplate(), m_dir.filePath(QStringLiteral("x.fr3")), dialogs);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    DesignCanvas *canvas = designer.canvas();
+    const QRect atOne = canvas->objectRect(0, 0);
+    designer.findChild<QAction *>(QStringLiteral("actionZoomIn"))->trigger();
+    designer.findChild<QAction *>(QStringLiteral("actionZoomIn"))->trigger();
+    QCOMPARE(canvas->zoom(), 1.5625);
+    QVERIFY(qAbs(canvas->objectRect(0, 0).width() - atOne.width() * 1.5625) <= 2);
+    // A drag of 38 pixels is 10 mm at zoom 1 and 6.5 mm here (snapped to half millimetres).
+    const QRect r = canvas->objectRect(0, 0);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, r.center());
+    QTest::mouseMove(canvas, r.center() + QPoint(38, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, r.center() + QPoint(38, 0));
+    QCOMPARE(designer.currentTemplate().bands[0].objects[0].rect.x(), 16.5);
+    designer.findChild<QAction *>(QStringLiteral("actionZoomOut"))->trigger();
+    designer.findChild<QAction *>(QStringLiteral("actionZoomOut"))->trigger();
+    QCOMPARE(canvas->zoom(), 1.0);
+}
+
+void TestDesigner::pageSizeAndMargins_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("written"); // in the saved <page>, or the warning shown
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("left margin") << QStringLiteral("marginLeft") << 20.0 << QStringLiteral(R"(left="20")") << true;
+    QTest::newRow("label paper") << QStringLiteral("pageHeight") << 25.0 << QStringLiteral(R"(height="25")") << true;
+    QTest::newRow("margins leaving no room are refused") << QStringLiteral("marginRight") << 205.0
+                                                         << QStringLiteral("precisam deixar espaço") << false;
+}
+
+void TestDesigner::pageSizeAndMargins()
+{
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, written);
+    QFETCH(bool, taken);
+    ScriptedDialogs dialogs;
+    const Template before = smallTemplate();
+    ReportDesigner designer(before, m_dir.filePath(QStringLiteral("x.fr3")), dialogs);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    designer.findChild<QDoubleSpinBox *>(field)->setValue(value);
+    const QString xml = QString::fromUtf8(TemplateFile::toXml(designer.currentTemplate()));
+    if (taken) {
+        QVERIFY2(xml.contains(written), qPrintable(xml));
+    } else {
+        QCOMPARE(designer.currentTemplate(), before);
+        QVERIFY(designer.findChild<QLabel *>(QStringLiteral("designWarnings"))->text().contains(written));
+    }
+}
+
+void TestDesigner::warnsOfOverlapsAndObjectsOffThePage_data()
+{
+    QTest::addColumn<QString>("objects"); // in a 10 mm band of an A4 page with 10 mm margins
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("side by side") << QStringLiteral(R"(<text name="A" x="0" y="0" width="50" height="5"/><text name="B" x="50" y="0" width="50" height="5"/>)")
+                                  << QStringList();
+    QTest::newRow("stacked lines touching by half a millimetre")
+        << QStringLiteral(R"(<text name="A" x="0" y="0" width="50" height="5"/><text name="B" x="0" y="4.5" width="50" height="5"/>)")
+        << QStringList();
+    QTest::newRow("overlapping") << QStringLiteral(R"(<text name="A" x="0" y="0" width="50" height="5"/><text name="B" x="40" y="0" width="50" height="5"/>)")
+                                 << QStringList{QStringLiteral("A e B se sobrepõem na banda Dados.")};
+    QTest::newRow("off the page's right") << QStringLiteral(R"(<text name="A" x="160" y="0" width="40" height="5"/>)")
+                                          << QStringList{QStringLiteral("A (banda Dados) sai da página.")};
+    QTest::newRow("below its band") << QStringLiteral(R"(<text name="A" x="0" y="8" width="40" height="5"/>)")
+                                    << QStringList{QStringLiteral("A sai da banda Dados.")};
+}
+
+void TestDesigner::warnsOfOverlapsAndObjectsOffThePage()
+{
+    QFETCH(QString, objects);
+    QFETCH(QStringList, warnings);
+    const Template t = TemplateFile::fromXml(QStringLiteral(R"(<kestrova-report><page width="210" height="297"/>
+<band type="master-data" name="Dados" height="10" dataset="d">%1</band></kestrova-report>)").arg(objects).toUtf8(),
+                                             QStringLiteral("teste"));
+    QCOMPARE(ReportDesigner::layoutWarnings(t), warnings);
+    ScriptedDialogs dialogs;
+    ReportDesigner designer(t, m_dir.filePath(QStringLiteral("x.fr3")), dialogs);
+    QCOMPARE(designer.findChild<QLabel *>(QStringLiteral("designWarnings"))->text(), warnings.join(u'\n'));
+}
+
+void TestDesigner::previewAndPicturesUseTheLaboratory()
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(logo));
+    data::Rows lab(QStringList{QStringLiteral("TITULO1"), QStringLiteral("CABECALHO"), QStringLiteral("LOGOMARCA"),
+                               QStringLiteral("USAR_LOGOMARCA")});
+    lab.append({QStringLiteral("LABORATÓRIO SÃO LUCAS"), QStringLiteral("X"), logo, QStringLiteral("X")});
+    const Template t = TemplateFile::fromXml(QByteArrayLiteral(R"(<kestrova-report><page width="210" height="297"/>
+<band type="page-header" name="Cabecalho" height="20">
+<image name="Logo" x="0" y="0" width="38" height="18" visible-when="labo1.USAR_LOGOMARCA = 'X'">[labo1.LOGOMARCA]</image>
+<text name="Titulo" x="40" y="0" width="100" height="6" visible-when="labo1.CABECALHO = 'X'">[labo1.TITULO1]</text></band>
+<band type="master-data" name="Dados" height="6" dataset="frxDBDataset2"><text x="0" y="0" width="80" height="6">[frxDBDataset2.NOME]</text></band>
+</kestrova-report>)"), QStringLiteral("teste"));
+    ScriptedDialogs dialogs;
+    ReportDesigner designer(t, m_dir.filePath(QStringLiteral("x.fr3")), dialogs);
+    designer.setLaboratory(lab);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+
+    const Document doc = Layout::run(designer.previewReport());
+    QStringList texts;
+    bool picture = false;
+    for (const PageItem &item : doc.pages.first().items) {
+        texts << item.lines.join(u' ');
+        picture = picture || (item.kind == PageItem::Kind::Image && !item.image.isNull());
+    }
+    QVERIFY2(texts.contains(QStringLiteral("LABORATÓRIO SÃO LUCAS")), qPrintable(texts.join(u'|')));
+    QVERIFY(picture);
+
+    DesignCanvas *canvas = designer.canvas();
+    const QImage drawn = canvas->grab().toImage();
+    QCOMPARE(drawn.pixelColor(canvas->objectRect(0, 0).center()), QColor(Qt::red));
+}
+
+void TestDesigner::defaultTemplatesDrawClean_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : defaultTemplateNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The templates the program installs raise no overlap or off-page warning in the designer.
+void TestDesigner::defaultTemplatesDrawClean()
+{
+    QFETCH(QString, name);
+    const QStringList warnings = ReportDesigner::layoutWarnings(TemplateFile::load(m_folder + name));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
 QTEST_MAIN(TestDesigner)
 #include "tst_Designer.moc"
+

@@ -2,6 +2,7 @@
 #include "reports/engine/TemplateError.h"
 #include "reports/engine/Values.h"
 
+#include <QDateTime>
 #include <QTest>
 
 using namespace reports;
@@ -33,6 +34,8 @@ private slots:
     void evaluate();
     void formatFloat_data();
     void formatFloat();
+    void formatDateTime_data();
+    void formatDateTime();
 };
 
 void TestExpression::evaluate_data()
@@ -46,6 +49,15 @@ void TestExpression::evaluate_data()
                                                    << QStringLiteral("7") << false;
     QTest::newRow("moderate sum still works") << QStringLiteral("1") + repeated(QStringLiteral("+1"), 99)
                                               << QStringLiteral("100") << false;
+    QTest::newRow("minus is left to right") << QStringLiteral("10-2-3") << QStringLiteral("5") << false;
+    QTest::newRow("plus and minus mixed left to right") << QStringLiteral("10-2+3") << QStringLiteral("11") << false;
+    QTest::newRow("division is left to right") << QStringLiteral("8/2/2") << QStringLiteral("2") << false;
+    QTest::newRow("times binds tighter than plus") << QStringLiteral("2*3+4") << QStringLiteral("10") << false;
+    QTest::newRow("times binds tighter than plus on the right") << QStringLiteral("4+2*3") << QStringLiteral("10") << false;
+    QTest::newRow("FormatFloat takes the pattern first")
+        << QStringLiteral("FormatFloat('#,##0.00', 1234.5)") << QStringLiteral("1.234,50") << false;
+    QTest::newRow("FormatFloat of a text result")
+        << QStringLiteral("FormatFloat('0.00', '12,5')") << QStringLiteral("12,50") << false;
     QTest::newRow("20000 nested brackets overflowed the stack")
         << repeated(QStringLiteral("("), 20000) + QStringLiteral("1") + repeated(QStringLiteral(")"), 20000)
         << QStringLiteral("expressão longa ou aninhada demais") << true;
@@ -85,6 +97,9 @@ void TestExpression::formatFloat_data()
 
     QTest::newRow("grouping and two decimals") << QStringLiteral("#,##0.00") << 1234.5 << QStringLiteral("1.234,50");
     QTest::newRow("optional decimals") << QStringLiteral("0.##") << 12.5 << QStringLiteral("12,5");
+    QTest::newRow("optional decimals of a whole number leave no comma") << QStringLiteral("0.##") << 12.0 << QStringLiteral("12");
+    QTest::newRow("optional decimals of a whole number with grouping")
+        << QStringLiteral("#,##0.##") << 1234.0 << QStringLiteral("1.234");
     QTest::newRow("printf style") << QStringLiteral("%6.1f") << 3.14159 << QStringLiteral("   3,1");
     QTest::newRow("negative rounding to zero printed -0,00") << QStringLiteral("0.00") << -0.001 << QStringLiteral("0,00");
     QTest::newRow("printf negative rounding to zero printed -0,0") << QStringLiteral("%.1f") << -0.04 << QStringLiteral("0,0");
@@ -104,6 +119,25 @@ void TestExpression::formatFloat()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(values::formatFloat(pattern, value), expected);
+}
+
+void TestExpression::formatDateTime_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected"); // of 05/03/2026 09:07:04
+
+    QTest::newRow("date") << QStringLiteral("dd/mm/yyyy") << QStringLiteral("05/03/2026");
+    QTest::newRow("minutes written nn") << QStringLiteral("hh:nn") << QStringLiteral("09:07");
+    QTest::newRow("minutes written mm after the hour") << QStringLiteral("dd/mm/yyyy hh:mm") << QStringLiteral("05/03/2026 09:07");
+    QTest::newRow("400000-character pattern took 19 s")
+        << QStringLiteral("d") + repeated(QStringLiteral("/x"), 200000) << QStringLiteral("5") + repeated(QStringLiteral("/x"), 49) + u'/';
+}
+
+void TestExpression::formatDateTime()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(values::formatDateTime(pattern, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 4))), expected);
 }
 
 QTEST_MAIN(TestExpression)

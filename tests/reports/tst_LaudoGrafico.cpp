@@ -71,6 +71,8 @@ void TestLaudoGrafico::picture_data()
                              << 43 << 137 << 19 << kRed << QStringLiteral("< -#--|---------|---");
     QTest::newRow("equal to LSM is within") << QVariant(QStringLiteral("30")) << QVariant(10) << QVariant(30)
                                             << 43 << 137 << 137 << kGreen << QStringLiteral("  ----|---------#---");
+    QTest::newRow("equal to LIM is within") << QVariant(QStringLiteral("10")) << QVariant(10) << QVariant(30)
+                                            << 43 << 137 << 43 << kGreen << QStringLiteral("  ----#---------|---");
     QTest::newRow("equal limits draw the background only") << QVariant(QStringLiteral("10")) << QVariant(10) << QVariant(10)
                                                            << -1 << -1 << -1 << QColor() << QString();
     QTest::newRow("text result draws the background only") << QVariant(QStringLiteral("POSITIVO")) << QVariant(10) << QVariant(30)

@@ -1,12 +1,22 @@
 #include "ReportFixtures.h"
 
 #include "reports/engine/Layout.h"
+#include "reports/engine/PackedPages.h"
 #include "reports/engine/TemplateError.h"
 #include "reports/engine/TemplateFile.h"
 
+#include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 using namespace reports;
 
@@ -56,6 +66,8 @@ private slots:
     void bandsThatNeverPrintAreRefused();
     void sumsCountTheirOwnRows_data();
     void sumsCountTheirOwnRows();
+    void imagesReadOnlyRegularFiles_data();
+    void imagesReadOnlyRegularFiles();
 };
 
 void TestLayout::pages_data()
@@ -83,6 +95,9 @@ void TestLayout::pages_data()
     QTest::newRow("keep-together of a group taller than a page flows on")
         << page(keepGroup + data) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;A,6")
         << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; 4 ## 5 ; 6$");
+    QTest::newRow("keep-together of a group taller than a page after other data starts where it is")
+        << page(keepGroup + data) << QStringLiteral("EXAME,VAL;A,1;B,2;B,3;B,4;B,5;B,6")
+        << QStringLiteral("^G:A ; 1 ; G:B ; 2 ; 3 ## 4 ; 5 ; 6$");
 
     const QString campo4 = band(QStringLiteral("group-header"),
                                 QStringLiteral(R"(condition="[d.EXAME]" new-page-when="d.CAMPO4 = '1'")"),
@@ -104,12 +119,47 @@ void TestLayout::pages_data()
         << page(header + longText) << QStringLiteral("TEXTO;") + lines.join(u'|')
         << QStringLiteral("^Cab ; L01(/L\\d\\d)+( ## Cab ; L\\d\\d(/L\\d\\d)*)+/L20$");
 
+    QTest::newRow("stretched text leaves no single line at the foot of a page")
+        << page(header + longText) << QStringLiteral("TEXTO;A|B|C|D|E|F|G;P|Q|R")
+        << QStringLiteral("^Cab ; A/B/C/D/E/F/G ## Cab ; P/Q/R$");
+    QTest::newRow("stretched text leaves no single line at the head of a page")
+        << page(header + longText) << QStringLiteral("TEXTO;") + lines.mid(0, 9).join(u'|')
+        << QStringLiteral("^Cab ; L01(/L\\d\\d)+ ## Cab ; L\\d\\d(/L\\d\\d)+$");
+
     const QString footer = band(QStringLiteral("page-footer"), {},
                                 text(QStringLiteral("Página [Page#] de [TotalPages#] Soma: [SUM(d.VAL)]")));
     const QString summary = band(QStringLiteral("summary"), {}, text(QStringLiteral("Total: [SUM(d.VAL)] em [COUNT()]")));
     QTest::newRow("page numbers and page sums")
         << page(data + footer) << QStringLiteral("VAL;1;2;3;4;5;6")
         << QStringLiteral("^1 ; 2 ; 3 ; 4 ; Página 1 de 2 Soma: 10 ## 5 ; 6 ; Página 2 de 2 Soma: 11$");
+    const QString restartGroup = band(QStringLiteral("group-header"),
+                                      QStringLiteral(R"(condition="[d.EXAME]" restart-page-numbers="true")"),
+                                      text(QStringLiteral("G:[d.EXAME]")));
+    const QString numbers = band(QStringLiteral("page-footer"), {}, text(QStringLiteral("P [Page#]/[TotalPages#]")));
+    QTest::newRow("page numbers restart for each group")
+        << page(restartGroup + data + numbers) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;B,6")
+        << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; P 1/2 ## 4 ; 5 ; P 2/2 ## G:B ; 6 ; P 1/1$");
+    const QString lastPageOnly = band(QStringLiteral("page-footer"), {},
+                                      QStringLiteral("<text x=\"0\" y=\"0\" width=\"40\" height=\"10\">P [Page#]</text>"
+                                                     "<text x=\"50\" y=\"0\" width=\"40\" height=\"10\""
+                                                     " visible-when=\"[Page#] = [TotalPages#]\">ASS</text>"));
+    QTest::newRow("signature on the last page only")
+        << page(data + lastPageOnly) << QStringLiteral("VAL;1;2;3;4;5;6")
+        << QStringLiteral("^1 ; 2 ; 3 ; 4 ; P 1 ## 5 ; 6 ; P 2 ; ASS$");
+    QTest::newRow("signature on the last page of each restarted group")
+        << page(restartGroup + data + lastPageOnly) << QStringLiteral("EXAME,VAL;A,1;A,2;A,3;A,4;A,5;B,6")
+        << QStringLiteral("^G:A ; 1 ; 2 ; 3 ; P 1 ## 4 ; 5 ; P 2 ; ASS ## G:B ; 6 ; P 1 ; ASS$");
+    QTest::newRow("page number in a condition is the page's own")
+        << page(data + band(QStringLiteral("page-footer"), {},
+                            text(QStringLiteral("primeira"), QStringLiteral("visible-when=\"[Page#] = 1\""))))
+        << QStringLiteral("VAL;1;2;3;4;5;6") << QStringLiteral("^1 ; 2 ; 3 ; 4 ; primeira ## 5 ; 6$");
+    const QString header2 = band(QStringLiteral("header"), QStringLiteral(R"(new-page-when="d.VAL = 9")"), text(QStringLiteral("H2")));
+    QTest::newRow("a data header starts a new page on its condition")
+        << page(data + header2 + data) << QStringLiteral("VAL;9") << QStringLiteral("^9 ## H2 ; 9$");
+    QTest::newRow("the period of dated rows: MIN and MAX of a date")
+        << page(data + band(QStringLiteral("summary"), {}, text(QStringLiteral("[MIN(d.DIA)] a [MAX(d.DIA)]"))))
+        << QStringLiteral("VAL,DIA;1,2026-12-03;2,2026-11-28;3,2026-12-01")
+        << QStringLiteral("^1 ; 2 ; 3 ; 28/11/2026 a 03/12/2026$");
     QTest::newRow("summary sums every row")
         << page(data + summary) << QStringLiteral("VAL;1;2;3")
         << QStringLiteral("^1 ; 2 ; 3 ; Total: 6 em 3$");
@@ -151,6 +201,21 @@ void TestLayout::pages()
     QFETCH(QString, expected);
     const QString got = fixtures::signature(layout(xml, rows));
     QVERIFY2(QRegularExpression(expected).match(got).hasMatch(), qPrintable(got));
+
+    // Laid out page by page for a long print, keeping none: the same pages.
+    Report report;
+    report.tmpl = TemplateFile::fromXml(xml.toUtf8(), QStringLiteral("teste"));
+    report.datasets.insert(QStringLiteral("d"), fixtures::rows(rows));
+    Document streamed;
+    Layout::stream(report, [&streamed](Page &&p) { streamed.pages.append(std::move(p)); });
+    QCOMPARE(fixtures::signature(streamed), got);
+
+    // Packed for the preview of a long report and unpacked again: the same pages.
+    const PackedPages packed = Layout::pack(report);
+    Document unpacked;
+    for (int i = 0; i < packed.size(); ++i)
+        unpacked.pages.append(packed.page(i));
+    QCOMPARE(fixtures::signature(unpacked), got);
 }
 
 void TestLayout::stretchKeepsEveryLineInOrder()
@@ -182,6 +247,12 @@ void TestLayout::templateErrorsNameTheirSource_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kestrova-report version=\"1\"><page width=\"100\" "
                       "height=\"60\"/><band type=\"title\" height=\"10\"><text>P\xe1gina a\xe7\xe3o</text></band></kestrova-report>")
         << QStringLiteral("Modelo de relatório inválido");
+    QTest::newRow("20000 nested unknown elements made saving quadratic")
+        << QByteArray("<kestrova-report version=\"1\"><page width=\"100\" height=\"60\"/>") + QByteArray("<x>").repeated(20000)
+               + QByteArray("</x>").repeated(20000) + QByteArray("</kestrova-report>")
+        << QStringLiteral("elementos aninhados demais");
+    QTest::newRow("unknown text fit") << QByteArray("<kestrova-report><band type=\"title\"><text fit=\"cortar\"/></band></kestrova-report>")
+                                      << QStringLiteral("o atributo fit deve ser grow ou shrink");
     QTest::newRow("unknown band type") << QByteArray("<kestrova-report><band type=\"rodape\"/></kestrova-report>")
                                        << QStringLiteral("tipo de banda desconhecido");
     const auto withPage = [](const char *page, const char *band) {
@@ -330,6 +401,44 @@ void TestLayout::sumsCountTheirOwnRows()
     report.datasets.insert(QStringLiteral("o"), fixtures::rows(QStringLiteral("VAL;100;200")));
     const QString got = fixtures::signature(Layout::run(report));
     QVERIFY2(got.contains(expected), qPrintable(got));
+}
+
+void TestLayout::imagesReadOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind"); // what the template's <image> names
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("a regular picture is drawn") << QStringLiteral("png") << true;
+    QTest::newRow("a FIFO blocked the layout forever") << QStringLiteral("fifo") << false;
+}
+
+void TestLayout::imagesReadOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    QString path = dir.filePath(kind);
+    if (kind == u"png") {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, "PNG"));
+    } else if (kind == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const QString xml = page(band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                  QStringLiteral(R"(<image x="0" y="0" width="10" height="10">[d.ARQ]</image>)")));
+    auto done = std::async(std::launch::async, [&] { return layout(xml, QStringLiteral("ARQ;") + path); });
+    const bool finished = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished && kind == u"fifo") { // let the blocked reader see the end of the pipe
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QVERIFY2(finished, "the layout did not finish");
+    const Document doc = done.get();
+    QCOMPARE(doc.pages.size(), 1);
+    QCOMPARE(doc.pages.first().items.size(), 1);
+    QCOMPARE(!doc.pages.first().items.first().image.isNull(), shown);
 }
 
 QTEST_MAIN(TestLayout)

@@ -5,6 +5,8 @@
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/TemplateFile.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -49,6 +51,10 @@ private slots:
     void widePagesPrintOnTurnedPaper();
     void textStaysInItsBox_data();
     void textStaysInItsBox();
+    void noTextLostWithoutASign_data();
+    void noTextLostWithoutASign();
+    void placement_data();
+    void placement();
 };
 
 void TestOutput::barcodesDecode_data()
@@ -171,6 +177,135 @@ void TestOutput::textStaysInItsBox()
         for (int x = px(10 + 40); x < px(10 + 70); ++x)
             inside += page.pixelColor(x, y).lightness() < 200;
     QVERIFY(inside > 0);
+}
+
+void TestOutput::noTextLostWithoutASign_data()
+{
+    QTest::addColumn<QString>("object"); // a text object printing [d.V]
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("cut");       // true: printed shorter, ending in the visible mark
+
+    const QString name = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA LI"); // 50 characters
+    const QString result = QStringLiteral("Não reagente (0,21)");
+    QTest::newRow("wrapping name in a one-line box grows")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5">[d.V]</text>)") << name << false;
+    QTest::newRow("text result in a narrow result column grows")
+        << QStringLiteral(R"(<text x="0" y="0" width="20" height="5" bold="true" align="right top">[d.V]</text>)") << result << false;
+    QTest::newRow("several paragraphs in a one-line box keep every line")
+        << QStringLiteral(R"(<text x="0" y="0" width="80" height="5">[d.V]</text>)")
+        << QStringLiteral("Primeira linha|Segunda linha|Terceira linha") << false;
+    QTest::newRow("one-line name shrinks its font to fit")
+        << QStringLiteral(R"(<text x="0" y="0" width="80" height="5" wrap="false">[d.V]</text>)") << name << false;
+    QTest::newRow("right-aligned one-line result shrinks, not cut on the left")
+        << QStringLiteral(R"(<text x="0" y="0" width="28" height="5" wrap="false" align="right top">[d.V]</text>)") << result
+        << false;
+    QTest::newRow("one-line name past the font floor is cut on the right with a mark")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" min-size="9">[d.V]</text>)") << name << true;
+    QTest::newRow("fit=shrink on a wrapping object keeps one line")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" fit="shrink" min-size="10">[d.V]</text>)") << name << true;
+    QTest::newRow("a word wider than its column shrinks instead of breaking inside")
+        << QStringLiteral(R"(<text x="0" y="0" width="17" height="5" size="10">[d.V]</text>)") << QStringLiteral("Indeterminado (1,05)")
+        << false;
+    QTest::newRow("fit=grow on a one-line object wraps")
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" fit="grow">[d.V]</text>)") << name << false;
+}
+
+// What is printed and what the PDF's text layer holds agree, and neither loses text silently.
+void TestOutput::noTextLostWithoutASign()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, object);
+    QFETCH(QString, value);
+    QFETCH(bool, cut);
+    const QString source = QString(value).replace(u'|', u'\n');
+    data::Rows rows(QStringList{QStringLiteral("V")});
+    rows.append({source});
+    const Document doc = layout(object, rows);
+    QCOMPARE(doc.pages.size(), 1);
+    const PageItem &item = doc.pages.first().items.first();
+    const QString printed = item.lines.join(u' ');
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("laudo.pdf"));
+    PdfExport::write(doc, pdf);
+    const QString layer = run(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}).simplified();
+    QCOMPARE(layer, printed.simplified());
+    if (cut) {
+        QVERIFY2(layer.endsWith(QChar(0x2026)), qPrintable(layer));
+        QVERIFY2(source.startsWith(layer.chopped(1).trimmed()), qPrintable(layer));
+        QVERIFY2(layer.size() > 10, qPrintable(layer));
+    } else {
+        QCOMPARE(layer, source.simplified());
+    }
+    // The lines fit their box: nothing hangs past its edges to be clipped away.
+    const QFontMetricsF fm(item.style->font);
+    for (const QString &line : item.lines)
+        QVERIFY2(fm.horizontalAdvance(line) <= (item.rect.width() - 2 * kTextPadding) * kDotsPerMm + 0.5, qPrintable(line));
+    QVERIFY(item.lines.size() * item.style->lineHeight <= item.rect.height() + 1e-6);
+}
+
+void TestOutput::placement_data()
+{
+    QTest::addColumn<QString>("object"); // in a band at the page's top left corner (10, 17 mm)
+    QTest::addColumn<int>("line");       // which ink row to measure: 0 the first, -1 the last
+    QTest::addColumn<double>("left");    // where the ink of that row starts and ends, mm of the band
+    QTest::addColumn<double>("right");
+
+    QTest::newRow("a tall picture is centred in a wide box, its aspect kept")
+        << QStringLiteral(R"(<image x="0" y="0" width="60" height="20">%1</image>)") << 0 << 25.0 << 35.0;
+    const QString paragraph = QStringLiteral("Texto justificado de um laudo longo que ocupa mais de uma linha na caixa "
+                                             "para que a primeira linha seja esticada até a margem direita.");
+    QTest::newRow("justified text reaches the right edge")
+        << QStringLiteral(R"(<text x="0" y="0" width="60" height="5" align="justify">%1</text>)").arg(paragraph) << 0 << 0.5 << 59.5;
+    QTest::newRow("the last line of a justified paragraph keeps its spacing")
+        << QStringLiteral(R"(<text x="0" y="0" width="60" height="5" align="justify">%1</text>)").arg(paragraph) << -1 << 0.5
+        << -1.0;
+}
+
+void TestOutput::placement()
+{
+    QFETCH(QString, object);
+    QFETCH(int, line);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("retrato.png"));
+    QImage tall(100, 100, QImage::Format_RGB32);
+    tall.fill(Qt::black);
+    QVERIFY(tall.scaled(100, 200).save(picture));
+    const Document doc = layout(object.contains(u"%1") ? object.arg(picture) : object, fixtures::rows(QStringLiteral("X;1")));
+    constexpr double dpi = 200;
+    const QImage page = PagePainter::toImage(doc, 0, dpi);
+    const auto px = [](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+    // Ink of the band, pixel rows grouped into lines: first and last inked column of each.
+    QList<QPair<int, int>> inkLines;
+    bool inLine = false;
+    for (int y = px(17); y < px(17 + 40); ++y) {
+        int first = -1, last = -1;
+        for (int x = px(10); x < px(10 + 80); ++x)
+            if (page.pixelColor(x, y).lightness() < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            inkLines.append({first, last});
+        inkLines.last() = {qMin(inkLines.last().first, first), qMax(inkLines.last().second, last)};
+        inLine = true;
+    }
+    QVERIFY(!inkLines.isEmpty());
+    const QPair<int, int> row = line == 0 ? inkLines.first() : inkLines.last();
+    const double tolerance = 1.0; // mm
+    QVERIFY2(qAbs(row.first - px(10 + left)) <= px(tolerance), qPrintable(QString::number(row.first)));
+    if (right >= 0)
+        QVERIFY2(qAbs(row.second - px(10 + right)) <= px(tolerance), qPrintable(QString::number(row.second)));
+    else
+        QVERIFY2(row.second < px(10 + 50), qPrintable(QString::number(row.second)));
 }
 
 QTEST_MAIN(TestOutput)

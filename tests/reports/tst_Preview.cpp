@@ -64,6 +64,7 @@ private slots:
     void longLayoutShowsProgressAndCancels();
     void pageShowsAtEveryZoom_data();
     void pageShowsAtEveryZoom();
+    void longReportIsKeptPacked();
 
 private:
     QTemporaryDir m_dir;
@@ -211,6 +212,28 @@ void TestPreview::longLayoutShowsProgressAndCancels()
     if (doc)
         QCOMPARE(doc->pages.size(), 200);
     QCOMPARE(dialogs.messages.size(), 0);
+}
+
+// The preview of a long report keeps its pages packed: the same pages as laid out whole.
+void TestPreview::longReportIsKeptPacked()
+{
+    ScriptedDialogs dialogs;
+    const PrintJob j = job(m_template, 13 * 20);
+    const auto doc = layoutWithProgress(nullptr, j, dialogs);
+    auto packed = layoutPackedWithProgress(nullptr, j, dialogs);
+    QVERIFY(doc && packed);
+    QCOMPARE(packed->size(), int(doc->pages.size()));
+    QCOMPARE(packed->pageSize, doc->pageSize);
+    for (int i : {0, 7, packed->size() - 1}) {
+        QStringList whole, unpacked;
+        for (const PageItem &item : doc->pages.at(i).items)
+            whole << item.lines.join(u'/');
+        for (const PageItem &item : packed->page(i).items)
+            unpacked << item.lines.join(u'/');
+        QCOMPARE(unpacked, whole);
+    }
+    PreviewDialog dialog(std::move(*packed), j, dialogs);
+    QCOMPARE(dialog.pages().size(), int(doc->pages.size()));
 }
 
 void TestPreview::pageShowsAtEveryZoom_data()

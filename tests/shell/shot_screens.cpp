@@ -6,14 +6,22 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
-#include "shell/AppSettings.h"
+#include "common/ui/AppStyle.h"
 #include "session/Session.h"
-#include "shell/UserStore.h"
-#include "shell/ui/FrmFim.h"
-#include "shell/ui/FrmPosto.h"
-#include "shell/ui/FrmPrinc.h"
-#include "shell/ui/Frmconfig.h"
 #include "session/ui/ScreenRegistry.h"
+#include "shell/AppSettings.h"
+#include "shell/UserStore.h"
+#include "shell/ui/FrmBackup.h"
+#include "shell/ui/FrmCaminhoBanco.h"
+#include "shell/ui/FrmFim.h"
+#include "shell/ui/FrmLogin.h"
+#include "shell/ui/FrmLogs.h"
+#include "shell/ui/FrmPosto.h"
+#include "shell/ui/FrmPrimeiroAcesso.h"
+#include "shell/ui/FrmPrinc.h"
+#include "shell/ui/FrmRglab.h"
+#include "shell/ui/FrmSenhas.h"
+#include "shell/ui/Frmconfig.h"
 #include "shell/ui/ShellScreens.h"
 
 #include <QApplication>
@@ -40,6 +48,7 @@ void save(QWidget &widget, const QString &folder, const QString &name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    common::style::apply(app);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
 
@@ -78,15 +87,43 @@ int main(int argc, char *argv[])
     fim.show();
     save(fim, folder, QStringLiteral("frmfim"));
 
+    // The configuration at its natural size and squeezed to a 1024 x 600 display.
     shell::Frmconfig config(session, settings.rootFolder());
     config.show();
     auto *tabs = config.findChild<QTabWidget *>(QStringLiteral("tabs"));
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        save(config, folder, QStringLiteral("frmconfig-%1").arg(i + 1));
+    for (const QString &size : {QString(), QStringLiteral("-1024x600")}) {
+        if (!size.isEmpty())
+            config.resize(1024, 600 - 60); // the window's frame and the task bar take the rest
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            save(config, folder, QStringLiteral("frmconfig-%1").arg(i + 1) + size);
+        }
     }
+
+    // Every other screen of the shell at the smallest display it must fit.
+    const auto small = [&folder](QWidget &screen, const QString &name) {
+        screen.show();
+        screen.resize(screen.size().boundedTo(QSize(1024, 540)));
+        save(screen, folder, name + QStringLiteral("-1024x600"));
+    };
     shell::FrmPosto posto(session);
     posto.show();
     save(posto, folder, QStringLiteral("frmposto"));
+    small(posto, QStringLiteral("frmposto"));
+    shell::FrmSenhas senhas(session);
+    small(senhas, QStringLiteral("frmsenhas"));
+    shell::FrmLogs logs(session);
+    small(logs, QStringLiteral("frmlogs"));
+    shell::FrmRglab rglab(session);
+    small(rglab, QStringLiteral("frmrglab"));
+    shell::FrmBackup backup(session, settings);
+    small(backup, QStringLiteral("frmbackup"));
+    shell::FrmCaminhoBanco caminho(settings, dialogs);
+    small(caminho, QStringLiteral("frmcaminhobanco"));
+    shell::FrmLogin login(db, dialogs);
+    small(login, QStringLiteral("frmlogin"));
+    shell::UserStore users(db);
+    shell::FrmPrimeiroAcesso first(users, QStringLiteral("0001"), dialogs);
+    small(first, QStringLiteral("frmprimeiroacesso"));
     return dialogs.messages.isEmpty() ? 0 : (qWarning() << dialogs.texts(), 1);
 }

@@ -48,6 +48,30 @@ private slots:
         QCOMPARE(settings.connection().host, u"servidor"_qs);
         QCOMPARE(settings.connection().port, existed ? 3051 : 3050);
     }
+
+    // "Suporte" on the login shows the installation's own contact, as it is written.
+    void supportText_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("not set: says where to write it")
+            << QByteArray("[config]\n") << u"SUPORTE KESTROVA\n\nO contato do suporte desta instalação"_qs;
+        QTest::newRow("set: shown as written, \\n a new line")
+            << QByteArray("[config]\nsuporte=Suporte TI: (11) 5555-0100\\\\nti@laboratorio.com.br\n")
+            << u"Suporte TI: (11) 5555-0100\nti@laboratorio.com.br"_qs;
+    }
+    void supportText()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, starts);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"kestrova.ini"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+        const QString text = shell::AppSettings(file.fileName()).supportText();
+        QVERIFY2(text.startsWith(starts), qPrintable(text));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppSettings)

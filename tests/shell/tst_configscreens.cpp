@@ -3,8 +3,8 @@
 #include "TestDatabase.h"
 
 #include "data/Counters.h"
-#include "shell/AppSettings.h"
 #include "session/Session.h"
+#include "shell/AppSettings.h"
 #include "shell/SignatureStore.h"
 #include "shell/ui/FrmBackup.h"
 #include "shell/ui/FrmPosto.h"
@@ -238,6 +238,29 @@ private slots:
         shell::FrmBackup screen(*m_session, settings);
         const QString expected = configured.isEmpty() ? root.filePath(u"KESTROVAFB17.FDB"_s) : configured;
         QCOMPARE(child<QLineEdit>(&screen, "edLocalBanco")->text(), QDir::toNativeSeparators(expected));
+    }
+
+    // A counter is a whole number: the box refuses anything else as it is typed.
+    void postCounterTakesDigitsOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("decimal comma") << u"12,5"_s << u"125"_s;
+        QTest::newRow("minus sign") << u"-5"_s << u"5"_s;
+        QTest::newRow("letters") << u"ABC"_s << QString();
+        QTest::newRow("exponent") << u"1E3"_s << u"13"_s;
+        QTest::newRow("whole number") << u"40"_s << u"40"_s;
+    }
+    void postCounterTakesDigitsOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        shell::FrmPosto screen(*m_session);
+        screen.show();
+        auto *numeracao = child<QLineEdit>(&screen, "edNumeracao");
+        numeracao->clear();
+        QTest::keyClicks(numeracao, typed);
+        QCOMPARE(numeracao->text(), shown);
     }
 
     // Saving a post must not rewind the requisition counter that the reception raises meanwhile.

@@ -1,9 +1,9 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include "session/Session.h"
 #include "shell/LaboratoryStore.h"
 #include "shell/PostStore.h"
-#include "session/Session.h"
 #include "shell/SignatureStore.h"
 #include "shell/StockReports.h"
 

@@ -1,9 +1,9 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include "session/Session.h"
 #include "shell/LoginService.h"
 #include "shell/PasswordHasher.h"
-#include "session/Session.h"
 #include "shell/UserStore.h"
 
 #include <QTest>

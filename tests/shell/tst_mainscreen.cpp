@@ -2,12 +2,12 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
 #include "shell/AppSettings.h"
 #include "shell/MainMenu.h"
-#include "session/Session.h"
 #include "shell/ui/CaptionLabel.h"
 #include "shell/ui/FrmPrinc.h"
-#include "session/ui/ScreenRegistry.h"
 
 #include <QAction>
 #include <QDialog>

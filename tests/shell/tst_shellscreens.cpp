@@ -7,6 +7,7 @@
 #include "shell/UserStore.h"
 #include "shell/ui/FrmLogin.h"
 #include "shell/ui/FrmLogs.h"
+#include "shell/ui/FrmPrimeiroAcesso.h"
 #include "shell/ui/FrmSenhas.h"
 
 #include <QComboBox>
@@ -81,6 +82,48 @@ private slots:
         QCOMPARE(row.text(0, u"CODNET"_qs), u"0001"_qs);
         QVERIFY(!row.text(0, u"SENHA"_qs).contains(u"ABC"_qs));
         QVERIFY(child<QPushButton>(&screen, "btnNova")->isEnabled());
+    }
+
+    // Without an administrator nobody could log in: Esc asks, and only "Sim" ends.
+    void firstAdministratorCannotBeSkipped_data()
+    {
+        QTest::addColumn<bool>("endProgram");
+        QTest::newRow("Não keeps the dialog open") << false;
+        QTest::newRow("Sim closes it without an administrator") << true;
+    }
+    void firstAdministratorCannotBeSkipped()
+    {
+        QFETCH(bool, endProgram);
+        db().exec(u"delete from senhas"_qs);
+        ScriptedDialogs dialogs;
+        dialogs.answer(endProgram);
+        shell::UserStore store(db());
+        shell::FrmPrimeiroAcesso first(store, u"0001"_qs, dialogs);
+        first.show();
+        QTest::keyClick(&first, Qt::Key_Escape);
+        QCOMPARE(dialogs.texts(), QStringList{u"Sem um administrador ninguém poderá entrar no Kestrova.\n"
+                                              "Deseja encerrar o programa?"_qs});
+        QCOMPARE(first.isVisible(), !endProgram);
+        QCOMPARE(first.result(), endProgram ? int(QDialog::Rejected) : 0);
+    }
+
+    void duplicateUserNameRefusedInPortuguese()
+    {
+        ScriptedDialogs dialogs;
+        session::Session session(db(), dialogs);
+        session.loadLaboratory();
+        shell::FrmSenhas screen(session);
+        screen.show();
+        QTest::mouseClick(child<QPushButton>(&screen, "btnNova"), Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edUsuario"), u"admin"_qs);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edSenha"), u"xyz"_qs);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edCADASTRO"), u"s"_qs);
+        QTest::mouseClick(child<QPushButton>(&screen, "btnGravar"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{u"Já existe um usuário ADMIN. Escolha outro nome de usuário."_qs});
+        QCOMPARE(db().scalarInt(u"select count(*) from senhas where usuario = 'ADMIN'"_qs), qint64(1));
+        // The new record stays on screen to be corrected.
+        QCOMPARE(child<QLineEdit>(&screen, "edUsuario")->text(), u"ADMIN"_qs);
+        QVERIFY(child<QPushButton>(&screen, "btnGravar")->isEnabled());
     }
 
     void deletingLogsAsksFirst()

@@ -176,6 +176,7 @@ enum class Fault {
     SelfSignedCertificate,
     NoAddress,
     NoPublicKey,
+    ZeroPublicKey, // the built-in key as shipped before the publisher writes his
     RunningVersionUnknown,
     PreviousIsFolder, // "ultimo" is a folder with a file in it: the old program cannot move there
 };
@@ -325,6 +326,9 @@ private slots:
         QTest::newRow("program without a public key refuses any update")
             << true << Fault::NoPublicKey << failed
             << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
+        QTest::newRow("all-zero public key counts as none, refused before contacting the server")
+            << true << Fault::ZeroPublicKey << failed
+            << QStringLiteral("Atualização recusada: este programa não tem a chave pública");
         QTest::newRow("program without a known version refuses any update")
             << true << Fault::RunningVersionUnknown << failed
             << QStringLiteral("Atualização recusada: a versão deste programa é desconhecida");
@@ -415,7 +419,10 @@ private slots:
         CurlDownloader::Options options;
         options.allowHttpOnLoopback = fault != Fault::PlainHttpNotAllowed;
         CurlDownloader downloader(options);
-        UpdateService service(downloader, UpdateVerifier(fault == Fault::NoPublicKey ? QByteArray() : publisher.publicKey),
+        const QByteArray publicKey = fault == Fault::NoPublicKey     ? QByteArray()
+                                     : fault == Fault::ZeroPublicKey ? QByteArray(32, '\0')
+                                                                     : publisher.publicKey;
+        UpdateService service(downloader, UpdateVerifier(publicKey),
                               platform, fault == Fault::RunningVersionUnknown ? QString() : runningVersion);
         QList<bool> busy;
         service.setBusyHook([&](bool on) { busy << on; });
@@ -450,8 +457,8 @@ private slots:
         QCOMPARE(readAll(program), replaced ? m_newProgram : oldProgram);
         QCOMPARE(readAll(kept), replaced ? oldProgram : olderProgram);
         QCOMPARE(QFile::permissions(program), permissions);
-        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey || fault == Fault::NoAddress
-            || fault == Fault::RunningVersionUnknown)
+        if (!answer || fault == Fault::PlainHttpNotAllowed || fault == Fault::NoPublicKey
+            || fault == Fault::ZeroPublicKey || fault == Fault::NoAddress || fault == Fault::RunningVersionUnknown)
             QCOMPARE(server.requests(), QStringList());
         // A manifest that is refused never leads to the program file being fetched.
         const QList<Fault> refusedByManifest{Fault::OlderVersion,    Fault::SameVersion,

@@ -1,21 +1,42 @@
 #include "catalog/ui/CatalogScreens.h"
 
+#include "catalog/ui/FrmConvenioVisual.h"
+#include "catalog/ui/FrmEmpresaVisual.h"
+#include "catalog/ui/FrmExamesApoio.h"
 #include "catalog/ui/FrmExamesGrupoVisual.h"
+#include "catalog/ui/FrmExamesPrecos.h"
 #include "catalog/ui/FrmExamesVisual.h"
+#include "catalog/ui/FrmMedicoVisual.h"
+#include "catalog/ui/FrmTabelas.h"
+#include "catalog/ui/FrmTubo.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
 namespace catalog {
 
+namespace {
+
+template<typename Screen>
+void add(session::ScreenRegistry &registry, const char *name)
+{
+    registry.add(QString::fromLatin1(name),
+                 [](session::Session &s, QWidget *parent) -> QDialog * { return new Screen(s, parent); });
+}
+
+} // namespace
+
 void registerCatalogScreens(session::ScreenRegistry &registry)
 {
-    // The exam list opens the per-exam code and price screens by name, through this registry.
-    registry.add(QStringLiteral("FrmExamesVisual"), [&registry](session::Session &s, QWidget *parent) {
-        return new FrmExamesVisual(s, registry, parent);
-    });
-    registry.add(QStringLiteral("FrmExamesGrupoVisual"), [](session::Session &s, QWidget *parent) {
-        return new FrmExamesGrupoVisual(s, parent);
-    });
+    add<FrmConvenioVisual>(registry, "FrmConvenioVisual");
+    add<FrmTabelas>(registry, "FrmTabelas");
+    add<FrmExamesPrecos>(registry, "FrmExamesPrecos");
+    add<FrmMedicoVisual>(registry, "FrmMedicoVisual");
+    add<FrmEmpresaVisual>(registry, "FrmEmpresaVisual");
+    add<FrmTubo>(registry, "FrmTubo");
+    add<FrmExamesApoio>(registry, "FrmExamesApoio");
+    add<FrmExamesInterfc>(registry, "FrmExamesInterfc");
+    add<FrmExamesVisual>(registry, "FrmExamesVisual");
+    add<FrmExamesGrupoVisual>(registry, "FrmExamesGrupoVisual");
 }
 
 } // namespace catalog

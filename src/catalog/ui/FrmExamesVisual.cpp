@@ -17,8 +17,8 @@
 
 namespace catalog {
 
-FrmExamesVisual::FrmExamesVisual(session::Session &session, const session::ScreenRegistry &registry, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FrmExamesVisual>()), m_session(session), m_registry(registry),
+FrmExamesVisual::FrmExamesVisual(session::Session &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmExamesVisual>()), m_session(session),
       m_service(session.db(), session.lab(QStringLiteral("CODNET")), session.usuario())
 {
     ui->setupUi(this);
@@ -104,7 +104,8 @@ void FrmExamesVisual::openForm(const QString &code)
 // The per-exam code and price screens belong to the plans' side of the catalog.
 void FrmExamesVisual::openByName(const QString &name)
 {
-    if (m_registry.open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
+    const session::ScreenRegistry *screens = m_session.screens();
+    if (!screens || screens->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
         m_session.dialogs().inform(QStringLiteral("Em construção: ") + name);
 }
 

@@ -8,7 +8,7 @@
 
 namespace Ui { class FrmExamesVisual; }
 namespace common { class ListScreen; }
-namespace session { class Session; class ScreenRegistry; }
+namespace session { class Session; }
 
 namespace catalog {
 
@@ -18,7 +18,7 @@ class FrmExamesVisual : public QDialog
 {
     Q_OBJECT
 public:
-    FrmExamesVisual(session::Session &session, const session::ScreenRegistry &registry, QWidget *parent = nullptr);
+    explicit FrmExamesVisual(session::Session &session, QWidget *parent = nullptr);
     ~FrmExamesVisual() override;
 
 private:
@@ -33,7 +33,6 @@ private:
 
     std::unique_ptr<Ui::FrmExamesVisual> ui;
     session::Session &m_session;
-    const session::ScreenRegistry &m_registry;
     ExamService m_service;
     common::ListScreen *m_list;
     data::Rows m_plans;

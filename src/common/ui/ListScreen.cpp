@@ -4,6 +4,7 @@
 #include "common/ui/ErrorGuard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -29,6 +30,18 @@ ListScreen::ListScreen(Dialogs &dialogs, Config config, Widgets widgets, QWidget
         QScrollBar *bar = grid->verticalScrollBar();
         connect(bar, &QScrollBar::valueChanged, this, &ListScreen::scrolled);
         grid->viewport()->installEventFilter(this);
+    }
+    if (m_config.saveRow) {
+        m_model->setEditableColumns(m_config.editableColumns);
+        grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                              | QAbstractItemView::SelectedClicked
+                              | (m_config.editar ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked));
+        connect(m_model, &RowsModel::editRefused, this, [this](const QString &message) { m_dialogs.warn(message); });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &current, const QModelIndex &previous) {
+                    if (previous.isValid() && current.row() != previous.row())
+                        commitEdits();
+                });
     }
     if (m_widgets.search)
         connect(m_widgets.search, &QLineEdit::textEdited, this, &ListScreen::search);
@@ -99,8 +112,32 @@ data::PageQuery ListScreen::query() const
     return q;
 }
 
+bool ListScreen::commitEdits()
+{
+    if (!m_config.saveRow)
+        return true;
+    // A cell still being typed into counts as typed: its editor lives on the viewport (the
+    // view ignores a widget that edits no cell).
+    const QList<QWidget *> editors = m_widgets.grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors)
+        if (editor->isVisible())
+            emit m_widgets.grid->itemDelegate()->commitData(editor);
+    const QList<int> rowsTyped = m_model->edits().keys();
+    for (int row : rowsTyped) {
+        const QStringList changed = m_model->edits().value(row);
+        if (!guarded(m_dialogs, [&] { m_config.saveRow(rows(), row, changed); }))
+            return false;
+        m_model->clearEdits(row);
+    }
+    return true;
+}
+
 void ListScreen::reload()
 {
+    if (!commitEdits()) {
+        m_skipActivation = true;
+        return;
+    }
     // A read that fails shows its error box; closing it activates the screen again, which
     // must not read (and fail) again.
     m_skipActivation = !guarded(m_dialogs, [&] {

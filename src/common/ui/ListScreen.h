@@ -54,12 +54,20 @@ public:
         std::function<QString(const data::Rows &rows, int row)> deleteQuestion;
         // Optional: each activation also empties the search box before reading again.
         bool clearSearchOnActivate = false;
+        // Optional in-place editing of these database columns. A row's changes are handed
+        // to saveRow when the cursor leaves the row, before the list is read again and on
+        // commitEdits(); the edit keys, not a double click, open a cell when editar is set.
+        QStringList editableColumns;
+        std::function<void(const data::Rows &rows, int row, const QStringList &changedColumns)> saveRow;
     };
 
     ListScreen(Dialogs &dialogs, Config config, Widgets widgets, QWidget *screen);
 
     // Reads the list again in its current order, keeping the current row where it still is.
     void reload();
+    // Hands the rows typed into (and a cell still open) to saveRow; false when a save failed
+    // (its error shown; the typed values stay in the grid).
+    bool commitEdits();
     // Moves to the first row whose search column begins with text.
     void search(const QString &text);
     // Orders by the grid column, as a click on its title does.

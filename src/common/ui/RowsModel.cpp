@@ -13,6 +13,7 @@ void RowsModel::setRows(data::Rows rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_edits.clear();
     m_sourceIndex.clear();
     for (const Column &c : m_columns)
         m_sourceIndex << m_rows.indexOf(c.name);
@@ -51,7 +52,7 @@ int RowsModel::columnCount(const QModelIndex &parent) const
 
 QVariant RowsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::EditRole))
         return {};
     const Column &c = m_columns.at(index.column());
     if (role == Qt::TextAlignmentRole)
@@ -83,4 +84,47 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
         return m_columns.at(section).title;
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags RowsModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_editable.contains(m_columns.at(index.column()).name, Qt::CaseInsensitive)
+        && m_sourceIndex.value(index.column(), -1) >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const Column &c = m_columns.at(index.column());
+    const QString text = value.toString().trimmed();
+    QVariant stored = text;
+    if (text.isEmpty()) {
+        stored = QVariant();
+    } else if (c.format == Column::Money || c.format == Column::Integer) {
+        bool ok = false;
+        QString why;
+        const double number = common::parseNumber(text, &ok, &why);
+        if (ok && c.format == Column::Integer && number != std::round(number)) {
+            ok = false;
+            why = QStringLiteral("Digite um número inteiro.");
+        }
+        if (!ok) {
+            emit editRefused(QStringLiteral("Valor inválido em %1: %2 %3").arg(c.title, text, why).trimmed());
+            return false;
+        }
+        stored = c.format == Column::Integer ? QVariant(qint64(std::llround(number))) : QVariant(number);
+    }
+    const int source = m_sourceIndex.value(index.column());
+    if (m_rows.value(index.row(), source) == stored && m_rows.value(index.row(), source).isNull() == stored.isNull())
+        return true;
+    m_rows.setValue(index.row(), source, stored);
+    QStringList &changed = m_edits[index.row()];
+    if (!changed.contains(c.name))
+        changed << c.name;
+    emit dataChanged(index, index);
+    return true;
 }

@@ -55,6 +55,10 @@ struct Document
     QList<Page> pages;
 };
 
+// Ends the last line of each paragraph of a justified text, which is not stretched to the
+// full width; it is never painted.
+constexpr QChar kParagraphEnd(0x2029);
+
 // Padding inside a text object, millimetres.
 constexpr double kTextPadding = 0.5;
 constexpr double kTextVPadding = 0.3;

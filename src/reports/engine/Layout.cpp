@@ -1,16 +1,17 @@
 #include "reports/engine/Layout.h"
 
 #include "reports/engine/Expression.h"
+#include "reports/engine/ImageFile.h"
 #include "reports/engine/TemplateError.h"
-#include "reports/engine/TextBreaker.h"
+#include "reports/engine/TextFitter.h"
 #include "reports/engine/Values.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QImageReader>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct CompiledObject
     Expression highlight;
     std::shared_ptr<ItemStyle> normal;
     std::shared_ptr<ItemStyle> highlighted;
-    std::shared_ptr<TextBreaker> breaker;
+    std::shared_ptr<TextFitter> fitter;
 };
 
 struct CompiledBand
@@ -79,11 +80,37 @@ struct BandInstance
 
 struct Event
 {
-    enum Kind { Band, PageBreak, PushRepeat, PopRepeat, Block };
+    enum Kind { Band, PageBreak, PushRepeat, PopRepeat, Block, RestartPages };
     Kind kind = Band;
     BandInstance band;
     std::vector<Event> block;
 };
+
+bool textsReadTotalPages(const Template &t)
+{
+    for (const Band &b : t.bands)
+        for (const ReportObject &o : b.objects)
+            if (o.text.contains(QStringLiteral("TotalPages#"), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
+// Whether a condition of the template reads the page count, which is known only when the
+// whole report has been laid out once.
+bool conditionsReadTotalPages(const Template &t)
+{
+    const auto reads = [](const QString &condition) {
+        return condition.contains(QStringLiteral("TotalPages#"), Qt::CaseInsensitive);
+    };
+    for (const Band &b : t.bands) {
+        if (reads(b.visibleWhen) || reads(b.newPageWhen))
+            return true;
+        for (const ReportObject &o : b.objects)
+            if (reads(o.visibleWhen) || reads(o.highlightWhen))
+                return true;
+    }
+    return false;
+}
 
 std::shared_ptr<ItemStyle> makeStyle(const ReportObject &o, const QColor &color)
 {
@@ -132,8 +159,16 @@ Expression compile(const QString &source, const QString &where)
 class Run : public EvalContext, public RowState
 {
 public:
-    Run(const Report &report, const Layout::Progress &progress)
-        : m_report(report), m_progress(progress), m_page(report.tmpl.page)
+    // knownTotals: the page count of each page's numbering from an earlier pass, for
+    // conditions that read [TotalPages#]; empty on the first pass.
+    // sink, when set, receives each finished page with its numbers filled in, and the run
+    // keeps none; otherwise the pages are kept in the document run() returns.
+    // fillNumbers false: the sink gets the pages with their number marks, to be numbered by
+    // numbering() once the run is over.
+    Run(const Report &report, const Layout::Progress &progress, std::vector<int> knownTotals = {},
+        Layout::PageSink sink = {}, bool fillNumbers = true)
+        : m_report(report), m_progress(progress), m_page(report.tmpl.page), m_knownTotals(std::move(knownTotals)),
+          m_sink(std::move(sink)), m_fillNumbers(fillNumbers)
     {
         for (auto it = report.datasets.constBegin(); it != report.datasets.constEnd(); ++it)
             m_datasets.push_back({it.key(), &it.value(), it.value().isEmpty() ? -1 : 0});
@@ -155,7 +190,9 @@ public:
             feed({Event::Band, b, {}});
         }
         finishPage();
-        finalizePageNumbers();
+        m_totals = countPages();
+        if (!m_sink)
+            finalizePageNumbers();
         return std::move(m_doc);
     }
 
@@ -183,10 +220,16 @@ public:
             if (i.key().compare(name, Qt::CaseInsensitive) == 0)
                 return i.value();
         const QString n = name.toLower();
+        // In a text the numbers are filled in when the last page is done; a condition needs
+        // them now: the page being laid out, and the count from the earlier pass.
         if (n == u"page#")
-            return kPageMark;
-        if (n == u"totalpages#")
-            return kTotalPagesMark;
+            return m_inCondition ? QVariant(pageNumber(currentPage())) : QVariant(kPageMark);
+        if (n == u"totalpages#") {
+            if (!m_inCondition)
+                return kTotalPagesMark;
+            const std::size_t p = std::size_t(currentPage());
+            return p < m_knownTotals.size() ? QVariant(m_knownTotals[p]) : QVariant();
+        }
         if (n == u"date")
             return QDate::currentDate();
         if (n == u"time")
@@ -207,14 +250,23 @@ public:
         double total = 0;
         int count = 0;
         std::optional<double> best;
+        QDateTime bestDate; // MIN and MAX of dates: a period's first and last day
         auto *self = const_cast<Run *>(this);
         const std::vector<int> saved = currents();
         const std::vector<bool> read = datasetsRead(*argument);
+        const bool extreme = kind == Aggregate::Min || kind == Aggregate::Max;
         for (const RowRef &r : m_scope) {
             if (!read.empty() && !read[std::size_t(r.dataset)])
                 continue; // a row of another dataset would sum this dataset's current row again
             self->m_datasets[std::size_t(r.dataset)].current = r.row;
-            const auto v = values::readNumber(argument->evaluate(*this));
+            const QVariant raw = argument->evaluate(*this);
+            if (extreme && (raw.typeId() == QMetaType::QDate || raw.typeId() == QMetaType::QDateTime)) {
+                const QDateTime d = raw.toDateTime();
+                if (!bestDate.isValid() || (kind == Aggregate::Min ? d < bestDate : d > bestDate))
+                    bestDate = d;
+                continue;
+            }
+            const auto v = values::readNumber(raw);
             if (!v)
                 continue;
             total += *v;
@@ -226,7 +278,10 @@ public:
         switch (kind) {
         case Aggregate::Sum: return total;
         case Aggregate::Avg: return count ? QVariant(total / count) : QVariant();
-        default: return best ? QVariant(*best) : QVariant();
+        default:
+            if (bestDate.isValid() && !best)
+                return bestDate.time() == QTime(0, 0) ? QVariant(bestDate.date()) : QVariant(bestDate);
+            return best ? QVariant(*best) : QVariant();
         }
     }
 
@@ -243,7 +298,53 @@ public:
     }
     QString bandDataset() const override { return m_bandDataset; }
 
+    // After run(): the page count of each page's numbering.
+    const std::vector<int> &pageTotals() const { return m_totals; }
+
+    // After run(): the number and count printed on each page.
+    std::vector<std::pair<int, int>> numbering() const
+    {
+        std::vector<std::pair<int, int>> out;
+        out.reserve(m_totals.size());
+        for (std::size_t p = 0; p < m_totals.size(); ++p)
+            out.emplace_back(pageNumber(int(p)), m_totals[p]);
+        return out;
+    }
+
 private:
+    // Page count of each page's numbering (the whole report, or the group that restarts it).
+    std::vector<int> countPages() const
+    {
+        std::vector<int> totals(static_cast<std::size_t>(m_pageCount));
+        for (std::size_t i = 0; i < m_numberingStarts.size(); ++i) {
+            const int from = m_numberingStarts[i];
+            const int to = i + 1 < m_numberingStarts.size() ? m_numberingStarts[i + 1] : m_pageCount;
+            for (int p = from; p < to; ++p)
+                totals[std::size_t(p)] = to - from;
+        }
+        return totals;
+    }
+
+    bool holds(const Expression &condition)
+    {
+        m_inCondition = true;
+        const bool result = condition.test(*this);
+        m_inCondition = false;
+        return result;
+    }
+
+    int currentPage() const { return qMax(0, m_pageCount - 1); }
+
+    // The number printed on page index p: counted from the start of its numbering.
+    int pageNumber(int p) const
+    {
+        int start = 0;
+        for (int s : m_numberingStarts)
+            if (s <= p)
+                start = s;
+        return p - start + 1;
+    }
+
     int datasetIndex(const QString &name) const
     {
         if (name.isEmpty())
@@ -314,7 +415,7 @@ private:
                 if (!co.highlight.isEmpty())
                     co.highlighted = makeStyle(o, o.highlightColor);
                 if (o.kind == ObjectKind::Text)
-                    co.breaker = std::make_shared<TextBreaker>(co.normal->font);
+                    co.fitter = std::make_shared<TextFitter>(o, co.normal);
                 cb.objects.append(co);
             }
             m_compiled.push_back(std::move(cb));
@@ -420,6 +521,8 @@ private:
         bool headerRepeats = false;
         if (s.header) {
             setScope(scope);
+            if (!s.header->newPage.isEmpty() && holds(s.header->newPage))
+                feed({Event::PageBreak, {}, {}});
             headerRepeats = emitBand(*s.header, true, s.header->band->reprint);
         }
         walkGroups(s, d, 0, all);
@@ -453,8 +556,12 @@ private:
         for (const QList<int> &run : runs) {
             setCurrent(d, run.first());
             const QList<RowRef> scope = d < 0 ? QList<RowRef>() : rowsOf(d, run);
-            if (!group.newPage.isEmpty() && group.newPage.test(*this))
+            if (group.band->restartPages) {
                 feed({Event::PageBreak, {}, {}});
+                feed({Event::RestartPages, {}, {}});
+            } else if (!group.newPage.isEmpty() && holds(group.newPage)) {
+                feed({Event::PageBreak, {}, {}});
+            }
             const bool keep = group.band->keepTogether;
             if (keep)
                 m_collecting.emplace_back();
@@ -479,7 +586,7 @@ private:
     void printRow(const Section &s, int d, int r)
     {
         setCurrent(d, r);
-        if (!s.master->newPage.isEmpty() && s.master->newPage.test(*this))
+        if (!s.master->newPage.isEmpty() && holds(s.master->newPage))
             feed({Event::PageBreak, {}, {}});
         BandInstance b = render(*s.master, true);
         b.row = {d, r};
@@ -526,8 +633,7 @@ private:
         const auto it = m_images.constFind(path);
         if (it != m_images.constEnd())
             return it.value();
-        QImageReader reader(path);
-        const QImage img = reader.read();
+        const QImage img = ImageFile::read(path);
         m_images.insert(path, img);
         return img;
     }
@@ -538,38 +644,38 @@ private:
         inst.dataFlow = dataFlow;
         m_bandDataset = (cb.band->type == BandType::MasterData || cb.band->type == BandType::DetailData)
                             ? cb.band->dataset : QString();
-        if (!cb.visible.isEmpty() && !cb.visible.test(*this)) {
+        if (!cb.visible.isEmpty() && !holds(cb.visible)) {
             inst.hidden = true;
             return inst;
         }
-        struct Growth { double bottom; double delta; };
-        std::vector<Growth> growths;
-        std::vector<std::pair<double, int>> tops; // original top of each printed item
+        struct Placed { double top; double bottom; double growth; int index; }; // as designed
+        std::vector<Placed> placed;
         for (const CompiledObject &co : cb.objects) {
             const ReportObject &o = *co.object;
-            if (!co.visible.isEmpty() && !co.visible.test(*this))
+            if (!co.visible.isEmpty() && !holds(co.visible))
                 continue;
+            double growth = 0;
             PageItem item;
             item.kind = itemKind(o.kind);
             item.rect = o.rect;
             item.style = co.normal;
             switch (o.kind) {
             case ObjectKind::Text: {
-                if (co.highlighted && co.highlight.test(*this))
+                if (co.highlighted && holds(co.highlight))
                     item.style = co.highlighted;
                 const QString text = co.text.evaluate(*this, o.format);
-                const double inner = (o.rect.width() - 2 * kTextPadding) * kDotsPerMm;
-                item.lines = co.breaker->breakLines(text, inner, o.wordWrap);
+                TextFitter::Fitted fitted = co.fitter->fit(text, item.style);
+                item.lines = std::move(fitted.lines);
+                item.style = std::move(fitted.style);
+                // Every line prints: a value with more lines than the box holds makes the
+                // object, and its band, taller.
                 const double lh = item.style->lineHeight;
                 const double needed = item.lines.size() * lh + 2 * kTextVPadding;
-                if (o.stretch && needed > o.rect.height()) {
-                    growths.push_back({o.rect.bottom(), needed - o.rect.height()});
+                const int room = qMax(1, int(std::floor((o.rect.height() - 2 * kTextVPadding) / lh + 1e-6)));
+                if (needed > o.rect.height() && (o.stretch || item.lines.size() > room)) {
+                    growth = needed - o.rect.height();
                     item.rect.setHeight(needed);
                     inst.grew = true;
-                } else if (!o.stretch) {
-                    const int fit = qMax(1, int(std::floor((o.rect.height() - 2 * kTextVPadding) / lh + 1e-6)));
-                    if (item.lines.size() > fit)
-                        item.lines = item.lines.mid(0, fit);
                 }
                 break;
             }
@@ -586,16 +692,20 @@ private:
             }
             if (m_report.hooks.beforePrint)
                 m_report.hooks.beforePrint(o, *this, item);
-            tops.emplace_back(o.rect.top(), int(inst.items.size()));
+            placed.push_back({o.rect.top(), o.rect.bottom(), growth, int(inst.items.size())});
             inst.items.append(std::move(item));
         }
-        // Objects under a grown object move down with it.
-        for (const auto &[top, index] : tops) {
-            double shift = 0;
-            for (const Growth &g : growths)
-                if (g.bottom <= top + 1e-6)
-                    shift = qMax(shift, g.delta);
-            inst.items[index].rect.translate(0, shift);
+        // Objects under a grown object move down with it, and with everything it was pushed
+        // by. Designers stack lines overlapping by a fraction of a millimetre: that counts as
+        // under.
+        constexpr double overlap = 1.0;
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.top < b.top; });
+        std::vector<double> shifts(placed.size(), 0.0);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                if (placed[j].top < placed[i].top - 1e-6 && placed[i].top >= placed[j].bottom - overlap)
+                    shifts[i] = qMax(shifts[i], shifts[j] + placed[j].growth);
+            inst.items[placed[i].index].rect.translate(0, shifts[i]);
         }
         inst.height = cb.band->height;
         for (const PageItem &it : inst.items)
@@ -609,7 +719,7 @@ private:
 
     double leftMargin() const
     {
-        const bool even = m_doc.pages.size() % 2 == 0;
+        const bool even = m_pageCount % 2 == 0;
         return m_page.mirror && even ? m_page.right : m_page.left;
     }
     double bottomLimit() const
@@ -620,7 +730,8 @@ private:
 
     void startPage(const std::vector<int> &state)
     {
-        m_doc.pages.append(Page());
+        m_current = Page();
+        ++m_pageCount;
         m_y = m_page.top;
         m_column = 0;
         m_pageHasData = false;
@@ -658,7 +769,17 @@ private:
                 put(b, false);
             }
         }
-        if (m_progress && !m_progress(int(m_doc.pages.size())))
+        if (m_sink) {
+            const int p = currentPage();
+            const std::size_t i = std::size_t(p);
+            if (m_fillNumbers)
+                Layout::numberPage(m_current, pageNumber(p), i < m_knownTotals.size() ? m_knownTotals[i] : 0);
+            m_sink(std::move(m_current));
+        } else {
+            m_doc.pages.append(std::move(m_current));
+        }
+        m_current = Page();
+        if (m_progress && !m_progress(m_pageCount))
             throw Layout::Cancelled();
     }
 
@@ -671,7 +792,7 @@ private:
     void put(const BandInstance &b, bool dataFlow)
     {
         const double x0 = leftMargin() + (dataFlow ? m_column * (m_page.columnWidth() + m_page.columnGap) : 0);
-        Page &page = m_doc.pages.last();
+        Page &page = m_current;
         for (PageItem item : b.items) {
             item.rect.translate(x0, m_y);
             page.items.append(std::move(item));
@@ -699,7 +820,12 @@ private:
             }
             if (item.kind == PageItem::Kind::Text && item.lines.size() > 1) {
                 const double lh = item.style->lineHeight;
-                const int fit = int(std::floor((at - item.rect.top() - kTextVPadding) / lh + 1e-6));
+                int fit = int(std::floor((at - item.rect.top() - kTextVPadding) / lh + 1e-6));
+                // No single line of a paragraph alone at the foot or the head of a page.
+                if (item.lines.size() - fit == 1)
+                    --fit;
+                if (fit == 1)
+                    fit = 0;
                 if (fit > 0 && fit < item.lines.size()) {
                     PageItem tail = item;
                     tail.lines = item.lines.mid(fit);
@@ -833,6 +959,10 @@ private:
             if (!m_repeats.isEmpty())
                 m_repeats.removeLast();
             break;
+        case Event::RestartPages:
+            if (m_numberingStarts.back() != currentPage())
+                m_numberingStarts.push_back(currentPage());
+            break;
         case Event::Block: {
             const double h = blockHeight(e.block);
             if (!fits(h) && m_pageHasData && h <= freshSpace()) {
@@ -848,14 +978,8 @@ private:
 
     void finalizePageNumbers()
     {
-        const QString total = QString::number(m_doc.pages.size());
-        for (int p = 0; p < m_doc.pages.size(); ++p) {
-            const QString number = QString::number(p + 1);
-            for (PageItem &item : m_doc.pages[p].items)
-                for (QString &line : item.lines)
-                    if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
-                        line.replace(kPageMark, number).replace(kTotalPagesMark, total);
-        }
+        for (int p = 0; p < m_doc.pages.size(); ++p)
+            Layout::numberPage(m_doc.pages[p], pageNumber(p), m_totals[std::size_t(p)]);
     }
 
     const Report &m_report;
@@ -876,6 +1000,8 @@ private:
     QHash<QString, QImage> m_images;
 
     Document m_doc;
+    Page m_current;
+    int m_pageCount = 0;
     double m_y = 0;
     double m_columnTop = 0;
     int m_column = 0;
@@ -883,14 +1009,65 @@ private:
     QList<RowRef> m_pageRows;
     QList<BandInstance> m_repeats;
     std::vector<int> m_lastPlaced;
+    std::vector<int> m_knownTotals;
+    Layout::PageSink m_sink;
+    bool m_fillNumbers = true;
+    std::vector<int> m_totals;
+    std::vector<int> m_numberingStarts{0}; // first page index of each page numbering
+    bool m_inCondition = false;
     std::vector<std::vector<Event>> m_collecting;
 };
 
 } // namespace
 
+void Layout::stream(const Report &report, const PageSink &sink, const Progress &progress)
+{
+    // Printed page counts are known only at the end: count first, then lay out again.
+    std::vector<int> totals;
+    if (conditionsReadTotalPages(report.tmpl) || textsReadTotalPages(report.tmpl)) {
+        Run counting(report, progress, {}, [](Page &&) {});
+        counting.run();
+        totals = counting.pageTotals();
+    }
+    Run(report, progress, std::move(totals), sink).run();
+}
+
+void Layout::numberPage(Page &page, int number, int total)
+{
+    const QString n = QString::number(number);
+    const QString count = QString::number(total);
+    for (PageItem &item : page.items)
+        for (QString &line : item.lines)
+            if (line.contains(kPageMark) || line.contains(kTotalPagesMark))
+                line.replace(kPageMark, n).replace(kTotalPagesMark, count);
+}
+
+PackedPages Layout::pack(const Report &report, const Progress &progress)
+{
+    PackedPages pages;
+    pages.pageSize = report.tmpl.page.size();
+    pages.title = report.tmpl.title;
+    // Printed numbers go in as marks and are filled in as each page is unpacked, so only a
+    // condition reading the page count needs a counting pass.
+    std::vector<int> totals;
+    if (conditionsReadTotalPages(report.tmpl)) {
+        Run counting(report, progress, {}, [](Page &&) {});
+        counting.run();
+        totals = counting.pageTotals();
+    }
+    Run packing(report, progress, std::move(totals), [&pages](Page &&page) { pages.append(page); }, false);
+    packing.run();
+    pages.numbering = packing.numbering();
+    return pages;
+}
+
 Document Layout::run(const Report &report, const Progress &progress)
 {
-    return Run(report, progress).run();
+    if (!conditionsReadTotalPages(report.tmpl))
+        return Run(report, progress).run();
+    Run counting(report, progress, {}, [](Page &&) {});
+    counting.run();
+    return Run(report, progress, counting.pageTotals()).run();
 }
 
 } // namespace reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/Document.h"
+#include "reports/engine/PackedPages.h"
 #include "reports/engine/Report.h"
 
 #include <functional>
@@ -18,6 +19,19 @@ public:
     {
     };
     static Document run(const Report &report, const Progress &progress = {});
+
+    // Lays out page by page, handing each finished page (its numbers filled in) to sink and
+    // keeping none, so a long report needs the memory of one page. A template that prints or
+    // tests the page count is laid out twice: first to count.
+    using PageSink = std::function<void(Page &&page)>;
+    static void stream(const Report &report, const PageSink &sink, const Progress &progress = {});
+
+    // Lays out into packed pages, as the preview keeps a long report: one pass (two when a
+    // condition reads the page count), the printed numbers filled in as pages are unpacked.
+    static PackedPages pack(const Report &report, const Progress &progress = {});
+
+    // Puts the page's number and the count into the texts that print them.
+    static void numberPage(Page &page, int number, int total);
 };
 
 } // namespace reports

@@ -57,6 +57,30 @@ void paintFrame(QPainter &p, const ItemStyle &s, const QRectF &r)
     if (s.frame & FrameBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// A line of justified text: its words spread over the width, except on the last line of a
+// paragraph, which keeps its natural spacing.
+void paintJustified(QPainter &p, const QFontMetricsF &fm, const QString &line, const QPointF &origin, double width)
+{
+    if (line.endsWith(kParagraphEnd)) {
+        p.drawText(origin, line.chopped(1));
+        return;
+    }
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2) {
+        p.drawText(origin, line);
+        return;
+    }
+    double inked = 0;
+    for (const QString &w : words)
+        inked += fm.horizontalAdvance(w);
+    const double gap = qMax(fm.horizontalAdvance(u' '), (width - inked) / (words.size() - 1));
+    double x = origin.x();
+    for (const QString &w : words) {
+        p.drawText(QPointF(x, origin.y()), w);
+        x += fm.horizontalAdvance(w) + gap;
+    }
+}
+
 void paintText(QPainter &p, const PageItem &item, const QRectF &r)
 {
     const ItemStyle &s = *item.style;
@@ -91,8 +115,13 @@ void paintText(QPainter &p, const PageItem &item, const QRectF &r)
     }
     p.setFont(s.font);
     p.setPen(s.color);
-    for (int i = 0; i < item.lines.size(); ++i)
-        p.drawText(origins.at(i), item.lines.at(i));
+    for (int i = 0; i < item.lines.size(); ++i) {
+        const QString &line = item.lines.at(i);
+        if (s.align & Qt::AlignJustify)
+            paintJustified(p, fm, line, origins.at(i), r.width() - 2 * pad);
+        else
+            p.drawText(origins.at(i), line);
+    }
     if (overflows)
         p.restore();
 }
@@ -103,9 +132,12 @@ void paintImage(QPainter &p, const PageItem &item, const QRectF &r)
         return;
     QRectF target = r;
     if (item.style->keepAspect) {
+        // Scaled to the box with its proportions and centred in it, as a logo or a signature
+        // over its name line is placed.
         QSizeF size = item.image.size();
         size.scale(r.size(), Qt::KeepAspectRatio);
-        target = QRectF(r.topLeft(), size);
+        target = QRectF(QPointF(), size);
+        target.moveCenter(r.center());
     }
     p.drawImage(target, item.image);
 }

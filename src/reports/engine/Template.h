@@ -40,6 +40,16 @@ struct XmlExtras
     bool operator==(const XmlExtras &) const = default;
 };
 
+// What a text object does with a value that does not fit its box; no text is ever lost
+// without a sign. Grow: words wrap and the object (and its band) grows downwards. Shrink:
+// one line per paragraph, the font shrinks down to a floor and past it the line is cut on
+// the right with a visible "…". Auto: Shrink for one-line objects (wrap="false"), Grow
+// for every other text.
+enum class TextFit { Auto, Grow, Shrink };
+
+// Smallest font a shrinking text goes down to when the template names none, points.
+constexpr double kDefaultMinFontSize = 6;
+
 // Typeface of a text object; sizes in points.
 struct FontSpec
 {
@@ -64,7 +74,9 @@ struct ReportObject
     QColor fill;              // invalid: transparent
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
-    bool stretch = false;     // grows downwards to fit its text
+    bool stretch = false;     // grows to its text's height even for a single line
+    TextFit fit = TextFit::Auto;
+    double minSize = 0;       // points; 0: kDefaultMinFontSize, or the size when smaller
     unsigned char frame = 0;  // FrameEdge bits
     double lineWidth = 0.2;   // frame, line and rectangle pen, millimetres
     QString visibleWhen;      // condition; empty: always visible
@@ -74,6 +86,8 @@ struct ReportObject
     bool keepAspect = true;   // images and QR codes
     XmlExtras extras;
 
+    bool shrinks() const { return fit == TextFit::Shrink || (fit == TextFit::Auto && !wordWrap); }
+    double minimumFontSize() const { return minSize > 0 ? qMin(minSize, font.size) : qMin(kDefaultMinFontSize, font.size); }
     bool operator==(const ReportObject &) const = default;
 };
 
@@ -86,6 +100,7 @@ struct Band
     QString condition;        // group header: rows with the same value form a group
     bool keepTogether = false;// group header: the whole group on one page when it fits
     bool reprint = false;     // headers: printed again at the top of every new page
+    bool restartPages = false;// group header: each group starts a page and counts its own pages
     QString newPageWhen;      // group header / data: start a new page when it holds
     QString visibleWhen;      // condition; empty: always printed
     QString masterField;      // detail data: its rows are those whose detailField

@@ -24,7 +24,7 @@ struct AlignName
     const char16_t *name;
 };
 const AlignName kAligns[] = {
-    {Qt::AlignLeft, u"left"},     {Qt::AlignHCenter, u"center"}, {Qt::AlignRight, u"right"},
+    {Qt::AlignLeft, u"left"},     {Qt::AlignHCenter, u"center"}, {Qt::AlignRight, u"right"},  {Qt::AlignJustify, u"justify"},
     {Qt::AlignTop, u"top"},       {Qt::AlignVCenter, u"middle"}, {Qt::AlignBottom, u"bottom"},
 };
 
@@ -157,8 +157,13 @@ private:
     mutable QSet<QString> m_read;
 };
 
+// Elements the program does not read are kept as they are, but no deeper than this: a
+// template is three levels deep, and a file nesting thousands of levels is hostile (the
+// indented copy written back on save grows with the square of the depth).
+constexpr int kMaxKeptDepth = 64;
+
 // Appends the current node, a comment or an element with everything inside it, as XML.
-void capture(QXmlStreamReader &xml, QString *out)
+void capture(QXmlStreamReader &xml, QString *out, const QString &origin)
 {
     QXmlStreamWriter w(out);
     if (xml.isComment()) {
@@ -167,9 +172,11 @@ void capture(QXmlStreamReader &xml, QString *out)
     }
     int depth = 0;
     for (;;) {
-        if (xml.isStartElement())
-            ++depth;
-        else if (xml.isEndElement())
+        if (xml.isStartElement() && ++depth > kMaxKeptDepth)
+            throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): elementos aninhados demais "
+                                               "(mais de %3 níveis)")
+                                    .arg(origin).arg(xml.lineNumber()).arg(kMaxKeptDepth));
+        if (xml.isEndElement())
             --depth;
         if (!xml.isWhitespace()) // indentation, which the writer redoes
             w.writeCurrentToken(xml);
@@ -183,7 +190,7 @@ void capture(QXmlStreamReader &xml, QString *out)
 // returns false for a name it does not read; those and comments go to extras. Text goes to
 // *text when given.
 template <typename Known>
-void readChildren(QXmlStreamReader &xml, XmlExtras &extras, Known known, QString *text = nullptr)
+void readChildren(QXmlStreamReader &xml, const QString &origin, XmlExtras &extras, Known known, QString *text = nullptr)
 {
     while (!xml.atEnd()) {
         xml.readNext();
@@ -191,9 +198,9 @@ void readChildren(QXmlStreamReader &xml, XmlExtras &extras, Known known, QString
             return;
         if (xml.isStartElement()) {
             if (!known(xml))
-                capture(xml, &extras.children);
+                capture(xml, &extras.children, origin);
         } else if (xml.isComment()) {
-            capture(xml, &extras.children);
+            capture(xml, &extras.children, origin);
         } else if (xml.isCharacters() && text) {
             *text += xml.text();
         }
@@ -245,6 +252,14 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     o.align = alignFrom(a.text(u"align"));
     o.wordWrap = a.flag(u"wrap", true);
     o.stretch = a.flag(u"stretch", false);
+    const QString fit = a.text(u"fit");
+    if (fit == u"grow")
+        o.fit = TextFit::Grow;
+    else if (fit == u"shrink")
+        o.fit = TextFit::Shrink;
+    else if (!fit.isEmpty())
+        a.fail(QStringLiteral("o atributo fit deve ser grow ou shrink (valor: %1)").arg(fit));
+    o.minSize = a.bounded(u"min-size", 0, 0, 200);
     o.frame = frameFrom(a.text(u"frame"));
     o.lineWidth = a.bounded(u"line-width", 0.2, 0, 20);
     o.visibleWhen = a.text(u"visible-when");
@@ -253,7 +268,7 @@ ReportObject readObject(QXmlStreamReader &xml, const QString &origin)
     o.format = a.text(u"format");
     o.keepAspect = a.flag(u"keep-aspect", true);
     o.extras.attributes = a.unread();
-    readChildren(xml, o.extras, noKnownChildren, &o.text);
+    readChildren(xml, origin, o.extras, noKnownChildren, &o.text);
     return o;
 }
 
@@ -269,13 +284,14 @@ Band readBand(QXmlStreamReader &xml, const QString &origin)
     b.condition = a.text(u"condition");
     b.keepTogether = a.flag(u"keep-together", false);
     b.reprint = a.flag(u"reprint", false);
+    b.restartPages = a.flag(u"restart-page-numbers", false);
     b.newPageWhen = a.text(u"new-page-when");
     b.visibleWhen = a.text(u"visible-when");
     b.masterField = a.text(u"master-field");
     b.detailField = a.text(u"detail-field");
     b.footerOf = a.text(u"footer-of");
     b.extras.attributes = a.unread();
-    readChildren(xml, b.extras, [&](QXmlStreamReader &x) {
+    readChildren(xml, origin, b.extras, [&](QXmlStreamReader &x) {
         ObjectKind kind;
         if (!objectKindFromName(x.name().toString(), &kind))
             return false;
@@ -306,7 +322,7 @@ void readPage(QXmlStreamReader &xml, const QString &origin, PageSetup &p)
     if ((p.columns - 1) * p.columnGap >= p.printableWidth())
         a.fail(QStringLiteral("as colunas (columns, column-gap) não cabem na largura da página"));
     p.extras.attributes = a.unread();
-    readChildren(xml, p.extras, noKnownChildren);
+    readChildren(xml, origin, p.extras, noKnownChildren);
 }
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
@@ -327,6 +343,9 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         if (o.align != d.align) w.writeAttribute(QStringLiteral("align"), alignText(o.align));
         if (!o.wordWrap) w.writeAttribute(QStringLiteral("wrap"), boolText(false));
         if (o.stretch) w.writeAttribute(QStringLiteral("stretch"), boolText(true));
+        if (o.fit != TextFit::Auto)
+            w.writeAttribute(QStringLiteral("fit"), o.fit == TextFit::Grow ? QStringLiteral("grow") : QStringLiteral("shrink"));
+        if (o.minSize > 0) w.writeAttribute(QStringLiteral("min-size"), num(o.minSize));
         if (!o.highlightWhen.isEmpty()) {
             w.writeAttribute(QStringLiteral("highlight-when"), o.highlightWhen);
             w.writeAttribute(QStringLiteral("highlight-color"), o.highlightColor.name());
@@ -359,6 +378,7 @@ void writeBand(QXmlStreamWriter &w, const Band &b)
     opt(u"condition", b.condition);
     if (b.keepTogether) w.writeAttribute(QStringLiteral("keep-together"), boolText(true));
     if (b.reprint) w.writeAttribute(QStringLiteral("reprint"), boolText(true));
+    if (b.restartPages) w.writeAttribute(QStringLiteral("restart-page-numbers"), boolText(true));
     opt(u"new-page-when", b.newPageWhen);
     opt(u"visible-when", b.visibleWhen);
     opt(u"master-field", b.masterField);
@@ -380,7 +400,7 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
     while (!xml.atEnd() && !xml.isStartElement()) {
         xml.readNext();
         if (xml.isComment())
-            capture(xml, &t.leadingComments);
+            capture(xml, &t.leadingComments, origin);
     }
     if (xml.hasError())
         throw TemplateError(QStringLiteral("Modelo de relatório inválido: %1 (linha %2): %3")
@@ -391,7 +411,7 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
     t.version = a.text(u"version", t.version);
     t.title = a.text(u"title");
     t.extras.attributes = a.unread();
-    readChildren(xml, t.extras, [&](QXmlStreamReader &x) {
+    readChildren(xml, origin, t.extras, [&](QXmlStreamReader &x) {
         if (x.name() == u"page")
             readPage(x, origin, t.page);
         else if (x.name() == u"band")

@@ -158,8 +158,12 @@ QString formatFloat(const QString &pattern, double v)
     return prefix + s + suffix;
 }
 
-QString formatDateTime(const QString &pattern, const QVariant &v)
+QString formatDateTime(const QString &fullPattern, const QVariant &v)
 {
+    // A date pattern is a few dozen characters; one of hundreds of thousands only comes from
+    // a hostile template and would take the formatter many seconds.
+    constexpr int maxPattern = 100;
+    const QString pattern = fullPattern.left(maxPattern);
     QDateTime dt;
     if (v.typeId() == QMetaType::QDate)
         dt = QDateTime(v.toDate(), QTime(0, 0));

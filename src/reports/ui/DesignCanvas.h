@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/Rows.h"
 #include "reports/engine/Template.h"
 
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 namespace reports {
@@ -23,13 +26,24 @@ public:
     // Where things are drawn, in widget pixels.
     QRect bandRect(int band) const;
     QRect objectRect(int band, int object) const;
-    static constexpr double kPixelsPerMm = 96.0 / 25.4;
+    static constexpr double kPixelsPerMm = 96.0 / 25.4; // at zoom 1
     static constexpr int kTitleHeight = 16;
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom); // 0.5 to 4
+
+    // The laboratory's record, so that a picture named by one of its fields (the logo, a
+    // signature) is drawn as itself.
+    void setLaboratory(const data::Rows &laboratory);
+
+    // The band type as the laboratory's staff know it.
+    static QString bandCaption(BandType type);
 
     QSize sizeHint() const override;
 
 signals:
     void selectionChanged();
+    void editStarting(); // a drag is about to change the selected object
     void objectEdited();
 
 protected:
@@ -41,13 +55,19 @@ protected:
 private:
     enum class Drag { None, Move, Resize };
     int bandTop(int band) const;
-    double toMm(int pixels) const { return pixels / kPixelsPerMm; }
+    double pixelsPerMm() const { return kPixelsPerMm * m_zoom; }
+    double toMm(int pixels) const { return pixels / pixelsPerMm(); }
+    QImage picture(const ReportObject &object);
     static double snap(double mm) { return qRound(mm * 2) / 2.0; }
 
     Template *m_tmpl;
+    double m_zoom = 1;
+    data::Rows m_laboratory;
+    QHash<QString, QImage> m_pictures;
     int m_band = -1;
     int m_object = -1;
     Drag m_drag = Drag::None;
+    bool m_dragMoved = false;
     QPoint m_pressPos;
     QRectF m_pressRect;
 };

@@ -64,8 +64,8 @@ constexpr int kDescriptionRole = Qt::UserRole + 2;
 
 } // namespace
 
-FrmEditar::FrmEditar(const QString &templateFolder, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_folder(templateFolder), m_dialogs(dialogs)
+FrmEditar::FrmEditar(const QString &templateFolder, Dialogs &dialogs, QWidget *parent, const data::Rows &laboratory)
+    : QDialog(parent), m_folder(templateFolder), m_laboratory(laboratory), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("FrmEditar"));
     setWindowTitle(QStringLiteral("EDITOR DE LAUDOS E RELATÓRIOS"));
@@ -139,6 +139,7 @@ void FrmEditar::edit()
         return;
     }
     ReportDesigner designer(*m_loaded, m_loadedPath, m_dialogs, this);
+    designer.setLaboratory(m_laboratory);
     designer.exec();
     try {
         m_loaded = TemplateFile::load(m_loadedPath); // what was saved, not what was left unsaved

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Rows.h"
 #include "reports/engine/Template.h"
 
 #include <QDialog>
@@ -20,8 +21,10 @@ class FrmEditar : public QDialog
     Q_OBJECT
 
 public:
-    // templateFolder is LABORATO.RELATORIOS; file names are appended to it.
-    FrmEditar(const QString &templateFolder, Dialogs &dialogs, QWidget *parent = nullptr);
+    // templateFolder is LABORATO.RELATORIOS; file names are appended to it. laboratory, the
+    // LABORATO record, lets the designer show the header and logo as they print.
+    FrmEditar(const QString &templateFolder, Dialogs &dialogs, QWidget *parent = nullptr,
+              const data::Rows &laboratory = data::Rows());
 
     QString loadedPath() const { return m_loadedPath; }
 
@@ -30,6 +33,7 @@ private:
     void edit();
 
     QString m_folder;
+    data::Rows m_laboratory;
     Dialogs &m_dialogs;
     QTreeWidget *m_tree = nullptr;
     QLabel *m_label = nullptr;

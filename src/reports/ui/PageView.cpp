@@ -22,9 +22,37 @@ PageView::PageView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(kCach
     verticalScrollBar()->setSingleStep(20);
 }
 
+int PageView::pageCount() const
+{
+    return m_packed ? m_packed->size() : (m_doc ? int(m_doc->pages.size()) : 0);
+}
+
+QSizeF PageView::pageSize() const
+{
+    return m_packed ? m_packed->pageSize : (m_doc ? m_doc->pageSize : QSizeF());
+}
+
+Page PageView::pageAt(int index) const
+{
+    return m_packed ? m_packed->page(index) : m_doc->pages.at(index);
+}
+
+void PageView::setPages(const PackedPages *pages)
+{
+    m_doc = nullptr;
+    m_packed = pages;
+    showNewPages();
+}
+
 void PageView::setDocument(const Document *doc)
 {
+    m_packed = nullptr;
     m_doc = doc;
+    showNewPages();
+}
+
+void PageView::showNewPages()
+{
     m_cache.clear();
     m_lastPage = -1;
     updateScrollBars();
@@ -48,27 +76,27 @@ void PageView::setZoom(double zoom)
 
 void PageView::fitWidth()
 {
-    if (!m_doc)
+    if (!hasPages())
         return;
-    const double pageWidth = m_doc->pageSize.width() / 25.4 * kScreenDpi;
+    const double pageWidth = pageSize().width() / 25.4 * kScreenDpi;
     setZoom((viewport()->width() - 2 * kGap) / pageWidth);
 }
 
 void PageView::fitPage()
 {
-    if (!m_doc)
+    if (!hasPages())
         return;
-    const double w = m_doc->pageSize.width() / 25.4 * kScreenDpi;
-    const double h = m_doc->pageSize.height() / 25.4 * kScreenDpi;
+    const double w = pageSize().width() / 25.4 * kScreenDpi;
+    const double h = pageSize().height() / 25.4 * kScreenDpi;
     setZoom(qMin((viewport()->width() - 2 * kGap) / w, (viewport()->height() - 2 * kGap) / h));
 }
 
 QSize PageView::pagePixels() const
 {
-    if (!m_doc)
+    if (!hasPages())
         return {};
-    return QSize(qRound(m_doc->pageSize.width() / 25.4 * kScreenDpi * m_zoom),
-                 qRound(m_doc->pageSize.height() / 25.4 * kScreenDpi * m_zoom));
+    return QSize(qRound(pageSize().width() / 25.4 * kScreenDpi * m_zoom),
+                 qRound(pageSize().height() / 25.4 * kScreenDpi * m_zoom));
 }
 
 int PageView::pageTop(int index) const
@@ -78,16 +106,16 @@ int PageView::pageTop(int index) const
 
 int PageView::currentPage() const
 {
-    if (!m_doc || m_doc->pages.isEmpty())
+    if (!hasPages() || pageCount() == 0)
         return -1;
     const int step = pagePixels().height() + kGap;
     const int middle = verticalScrollBar()->value() + viewport()->height() / 3;
-    return qBound(0, middle / qMax(1, step), int(m_doc->pages.size()) - 1);
+    return qBound(0, middle / qMax(1, step), pageCount() - 1);
 }
 
 void PageView::goToPage(int index)
 {
-    if (!m_doc || index < 0 || index >= m_doc->pages.size())
+    if (!hasPages() || index < 0 || index >= pageCount())
         return;
     verticalScrollBar()->setValue(pageTop(index) - kGap);
 }
@@ -95,7 +123,7 @@ void PageView::goToPage(int index)
 void PageView::updateScrollBars()
 {
     const QSize page = pagePixels();
-    const int pages = m_doc ? int(m_doc->pages.size()) : 0;
+    const int pages = pageCount();
     const int total = pages * (page.height() + kGap) + kGap;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, qMax(0, total - viewport()->height()));
@@ -105,7 +133,7 @@ void PageView::updateScrollBars()
 
 void PageView::paintEvent(QPaintEvent *)
 {
-    if (!m_doc)
+    if (!hasPages())
         return;
     QPainter p(viewport());
     const QSize size = pagePixels();
@@ -115,7 +143,7 @@ void PageView::paintEvent(QPaintEvent *)
     const int step = size.height() + kGap;
     const int first = qMax(0, (scroll - kGap) / qMax(1, step));
     const qint64 imageKb = qint64(size.width() * ratio) * qint64(size.height() * ratio) * 4 / 1024 + 1;
-    for (int i = first; i < m_doc->pages.size(); ++i) {
+    for (int i = first; i < pageCount(); ++i) {
         const int y = pageTop(i) - scroll;
         if (y > viewport()->height())
             break;
@@ -131,7 +159,7 @@ void PageView::paintEvent(QPaintEvent *)
             image->setDevicePixelRatio(ratio);
             image->fill(Qt::white);
             QPainter ip(image);
-            PagePainter::paint(ip, m_doc->pages.at(i), m_doc->pageSize, QRectF(QPointF(0, 0), QSizeF(size)));
+            PagePainter::paint(ip, pageAt(i), pageSize(), QRectF(QPointF(0, 0), QSizeF(size)));
             ip.end();
             m_cache.insert(i, image, int(imageKb));
             image = m_cache.object(i);
@@ -149,7 +177,7 @@ void PageView::paintDirect(QPainter &p, int index, const QRect &pageRect)
     p.save();
     p.setClipRect(pageRect.intersected(viewport()->rect()));
     p.fillRect(pageRect, Qt::white);
-    PagePainter::paint(p, m_doc->pages.at(index), m_doc->pageSize, QRectF(pageRect));
+    PagePainter::paint(p, pageAt(index), pageSize(), QRectF(pageRect));
     p.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/Document.h"
+#include "reports/engine/PackedPages.h"
 
 #include <QAbstractScrollArea>
 #include <QCache>
@@ -20,6 +21,7 @@ public:
     explicit PageView(QWidget *parent = nullptr);
 
     void setDocument(const Document *doc);
+    void setPages(const PackedPages *pages); // a long report's pages, unpacked as they show
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
     void fitWidth();
@@ -44,7 +46,14 @@ private:
     void updateScrollBars();
     void paintDirect(QPainter &p, int index, const QRect &pageRect);
 
+    void showNewPages();
+    bool hasPages() const { return m_doc || m_packed; }
+    int pageCount() const;
+    QSizeF pageSize() const;
+    Page pageAt(int index) const;
+
     const Document *m_doc = nullptr;
+    const PackedPages *m_packed = nullptr;
     double m_zoom = 1.0;
     QCache<int, QImage> m_cache;
     int m_lastPage = -1;

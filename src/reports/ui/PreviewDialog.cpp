@@ -1,6 +1,7 @@
 #include "reports/ui/PreviewDialog.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "reports/engine/PagePainter.h"
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/TemplateError.h"
@@ -40,8 +41,13 @@ QAction *toolAction(QToolBar *bar, const QString &objectName, const QString &tex
 
 } // namespace
 
-PreviewDialog::PreviewDialog(Document doc, const PrintJob &job, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_doc(std::move(doc)), m_job(job), m_dialogs(dialogs), m_printer(std::make_unique<PrinterHolder>())
+PreviewDialog::PreviewDialog(const Document &doc, const PrintJob &job, Dialogs &dialogs, QWidget *parent)
+    : PreviewDialog(PackedPages(doc), job, dialogs, parent)
+{
+}
+
+PreviewDialog::PreviewDialog(PackedPages pages, const PrintJob &job, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent), m_pages(std::move(pages)), m_job(job), m_dialogs(dialogs), m_printer(std::make_unique<PrinterHolder>())
 {
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(job.title.isEmpty() ? QStringLiteral("Visualização do relatório") : job.title);
@@ -71,9 +77,9 @@ PreviewDialog::PreviewDialog(Document doc, const PrintJob &job, Dialogs &dialogs
     QAction *prev = toolAction(bar, QStringLiteral("actionPreviousPage"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("pageNumber"));
-    m_pageBox->setRange(1, qMax(1, int(m_doc.pages.size())));
+    m_pageBox->setRange(1, qMax(1, m_pages.size()));
     bar->addWidget(m_pageBox);
-    m_pageCount = new QLabel(QStringLiteral(" de %1 ").arg(m_doc.pages.size()), bar);
+    m_pageCount = new QLabel(QStringLiteral(" de %1 ").arg(m_pages.size()), bar);
     m_pageCount->setObjectName(QStringLiteral("pageCount"));
     bar->addWidget(m_pageCount);
     QAction *next = toolAction(bar, QStringLiteral("actionNextPage"), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
@@ -84,7 +90,7 @@ PreviewDialog::PreviewDialog(Document doc, const PrintJob &job, Dialogs &dialogs
 
     m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("pageView"));
-    m_view->setDocument(&m_doc);
+    m_view->setPages(&m_pages);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +105,7 @@ PreviewDialog::PreviewDialog(Document doc, const PrintJob &job, Dialogs &dialogs
     connect(first, &QAction::triggered, this, [this] { showPage(0); });
     connect(prev, &QAction::triggered, this, [this] { showPage(m_view->currentPage() - 1); });
     connect(next, &QAction::triggered, this, [this] { showPage(m_view->currentPage() + 1); });
-    connect(last, &QAction::triggered, this, [this] { showPage(int(m_doc.pages.size()) - 1); });
+    connect(last, &QAction::triggered, this, [this] { showPage(m_pages.size() - 1); });
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) {
         if (v - 1 != m_view->currentPage())
             m_view->goToPage(v - 1);
@@ -114,29 +120,24 @@ PreviewDialog::~PreviewDialog() = default;
 
 void PreviewDialog::showPage(int index)
 {
-    m_view->goToPage(qBound(0, index, int(m_doc.pages.size()) - 1));
+    m_view->goToPage(qBound(0, index, m_pages.size() - 1));
 }
 
 QString PreviewDialog::suggestedPdfName() const
 {
     if (!m_job.pdfFileName.isEmpty())
         return m_job.pdfFileName;
-    const QString base = m_doc.title.isEmpty() ? QStringLiteral("relatorio") : m_doc.title;
+    const QString base = m_pages.title.isEmpty() ? QStringLiteral("relatorio") : m_pages.title;
     return base + QStringLiteral(".pdf");
 }
 
 bool PreviewDialog::writePdf(const QString &path)
 {
-    QProgressDialog progress(QStringLiteral("Gerando PDF..."), QString(), 0, int(m_doc.pages.size()), this);
+    QProgressDialog progress(QStringLiteral("Gerando PDF..."), QString(), 0, m_pages.size(), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    try {
-        PdfExport::write(m_doc, path, [&progress](int done) { progress.setValue(done); });
-    } catch (const TemplateError &e) {
-        m_dialogs.error(e.message());
-        return false;
-    }
-    return true;
+    return common::guarded(m_dialogs,
+                           [&] { PdfExport::write(m_pages, path, [&progress](int done) { progress.setValue(done); }); });
 }
 
 void PreviewDialog::exportPdf()
@@ -173,13 +174,13 @@ void PreviewDialog::pageSetup()
 void PreviewDialog::print()
 {
     QPrinter &printer = m_printer->printer;
-    printer.setPageLayout(PagePainter::pageLayout(m_doc.pageSize));
+    printer.setPageLayout(PagePainter::pageLayout(m_pages.pageSize));
     printer.setFullPage(true);
-    printer.setFromTo(1, int(m_doc.pages.size()));
+    printer.setFromTo(1, m_pages.size());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    int from = 1, to = int(m_doc.pages.size());
+    int from = 1, to = m_pages.size();
     if (printer.printRange() == QPrinter::PageRange) {
         from = qMax(1, printer.fromPage());
         to = qMin(to, printer.toPage());
@@ -195,7 +196,7 @@ void PreviewDialog::print()
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
-        PagePainter::paint(painter, m_doc.pages.at(i - 1), m_doc.pageSize, QRectF(QPointF(0, 0), paper.size()));
+        PagePainter::paint(painter, m_pages.page(i - 1), m_pages.pageSize, QRectF(QPointF(0, 0), paper.size()));
     }
     painter.end();
 }

@@ -2,6 +2,7 @@
 
 #include "reports/PrintJob.h"
 #include "reports/engine/Document.h"
+#include "reports/engine/PackedPages.h"
 
 #include <QDialog>
 
@@ -21,10 +22,12 @@ class PreviewDialog : public QDialog
     Q_OBJECT
 
 public:
-    PreviewDialog(Document doc, const PrintJob &job, Dialogs &dialogs, QWidget *parent = nullptr);
+    PreviewDialog(const Document &doc, const PrintJob &job, Dialogs &dialogs, QWidget *parent = nullptr);
+    // A long report, its pages kept packed and unpacked as they are shown or printed.
+    PreviewDialog(PackedPages pages, const PrintJob &job, Dialogs &dialogs, QWidget *parent = nullptr);
     ~PreviewDialog() override;
 
-    const Document &document() const { return m_doc; }
+    const PackedPages &pages() const { return m_pages; }
     PageView *pageView() const { return m_view; }
 
 private:
@@ -37,7 +40,7 @@ private:
     void showPage(int index);
     QString suggestedPdfName() const;
 
-    Document m_doc;
+    PackedPages m_pages;
     PrintJob m_job;
     Dialogs &m_dialogs;
     PageView *m_view = nullptr;

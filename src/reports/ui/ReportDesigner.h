@@ -1,14 +1,18 @@
 #pragma once
 
+#include "data/Rows.h"
+#include "reports/engine/Report.h"
 #include "reports/engine/Template.h"
 
 #include <QDialog>
+#include <QList>
 
 class Dialogs;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -37,11 +41,28 @@ public:
     void addBand(BandType type);
     void removeSelection();
     void preview();
+    // What the preview lays out: the template with sample rows, the laboratory's datasets
+    // filled from its record.
+    Report previewReport() const;
+    void undo();
+    void redo();
+
+    // The laboratory's record: the preview prints the header with it and the canvas draws
+    // the pictures its fields name.
+    void setLaboratory(const data::Rows &laboratory);
+
+    // Objects that overlap or leave their band or the page, one line each; empty when none.
+    static QStringList layoutWarnings(const Template &tmpl);
 
 private:
     void showSelection();
     void connectObjectFields();
     void connectBandFields();
+    void connectPageFields();
+    // Keeps the template as it is before an edit; edits of one field in a row are one step.
+    void remember(const QObject *source);
+    void edited();
+    void step(QList<Template> &from, QList<Template> &to);
     ReportObject *selectedObject();
     Band *selectedBand();
 
@@ -49,8 +70,13 @@ private:
     QString m_path;
     Dialogs &m_dialogs;
     DesignCanvas *m_canvas = nullptr;
+    data::Rows m_laboratory;
     bool m_loading = false;
     bool m_modified = false;
+    QList<Template> m_undo;
+    QList<Template> m_redo;
+    const QObject *m_lastSource = nullptr;
+    QLabel *m_warnings = nullptr;
 
     QStackedWidget *m_panel = nullptr;
     QLineEdit *m_objName = nullptr;
@@ -64,6 +90,15 @@ private:
     QLineEdit *m_objVisible = nullptr;
     QLineEdit *m_objHighlight = nullptr;
     QLineEdit *m_objFormat = nullptr;
+    QComboBox *m_objAlignH = nullptr, *m_objAlignV = nullptr, *m_objFit = nullptr;
+    QLineEdit *m_objColor = nullptr, *m_objFill = nullptr;
+    QCheckBox *m_objFrame[4] = {};
+    QCheckBox *m_objWrap = nullptr;
+    QCheckBox *m_objKeepAspect = nullptr;
+
+    QDoubleSpinBox *m_pageWidth = nullptr, *m_pageHeight = nullptr;
+    QCheckBox *m_pageLandscape = nullptr;
+    QDoubleSpinBox *m_marginLeft = nullptr, *m_marginRight = nullptr, *m_marginTop = nullptr, *m_marginBottom = nullptr;
 
     QLineEdit *m_bandName = nullptr;
     QDoubleSpinBox *m_bandHeight = nullptr;

@@ -61,12 +61,16 @@ private:
 
 } // namespace
 
-std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs, int progressDelayMs)
+namespace {
+
+// Runs one layout of the job under the progress box; errors are reported, a cancel is silent.
+template <typename Result, typename LayOut>
+std::optional<Result> underProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs, int progressDelayMs, LayOut layOut)
 {
     try {
         const Report report = buildReport(job);
         LayoutProgress progress(parent, progressDelayMs);
-        return Layout::run(report, std::ref(progress));
+        return layOut(report, std::ref(progress));
     } catch (const TemplateError &e) {
         dialogs.error(e.message());
         return std::nullopt;
@@ -75,12 +79,26 @@ std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job,
     }
 }
 
+} // namespace
+
+std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs, int progressDelayMs)
+{
+    return underProgress<Document>(parent, job, dialogs, progressDelayMs,
+                                   [](const Report &report, const Layout::Progress &progress) { return Layout::run(report, progress); });
+}
+
+std::optional<PackedPages> layoutPackedWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs, int progressDelayMs)
+{
+    return underProgress<PackedPages>(parent, job, dialogs, progressDelayMs,
+                                      [](const Report &report, const Layout::Progress &progress) { return Layout::pack(report, progress); });
+}
+
 void showPreview(QWidget *parent, const PrintJob &job, Dialogs &dialogs)
 {
-    std::optional<Document> doc = layoutWithProgress(parent, job, dialogs);
-    if (!doc)
+    std::optional<PackedPages> pages = layoutPackedWithProgress(parent, job, dialogs);
+    if (!pages)
         return;
-    PreviewDialog dialog(std::move(*doc), job, dialogs, parent);
+    PreviewDialog dialog(std::move(*pages), job, dialogs, parent);
     dialog.showMaximized();
     dialog.exec();
 }

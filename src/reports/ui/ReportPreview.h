@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/Document.h"
+#include "reports/engine/PackedPages.h"
 
 #include <optional>
 
@@ -19,5 +20,9 @@ void showPreview(QWidget *parent, const PrintJob &job, Dialogs &dialogs);
 // and can stop it (no document then, and no message). Errors go to dialogs.error.
 std::optional<Document> layoutWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs,
                                            int progressDelayMs = 700);
+
+// The same, page by page into packed pages: what the preview keeps of a long report.
+std::optional<PackedPages> layoutPackedWithProgress(QWidget *parent, const PrintJob &job, Dialogs &dialogs,
+                                                    int progressDelayMs = 700);
 
 } // namespace reports

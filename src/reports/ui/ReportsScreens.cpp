@@ -9,7 +9,9 @@ namespace reports {
 void registerReportsScreens(session::ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("FrmEditar"), [](session::Session &session, QWidget *parent) -> QDialog * {
-        return new FrmEditar(session.lab(QStringLiteral("RELATORIOS")), session.dialogs(), parent);
+        // The designer's preview fills the header with the laboratory's own record.
+        return new FrmEditar(session.lab(QStringLiteral("RELATORIOS")), session.dialogs(), parent,
+                             session.laboratoryRecord());
     });
 }
 

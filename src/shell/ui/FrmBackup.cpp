@@ -2,13 +2,13 @@
 
 #include "ui_FrmBackup.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "data/DbError.h"
+#include "session/Session.h"
 #include "shell/AppSettings.h"
 #include "shell/BackupService.h"
 #include "shell/LaboratoryStore.h"
-#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>

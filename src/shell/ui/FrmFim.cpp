@@ -35,13 +35,10 @@ FrmFim::FrmFim(QWidget *parent) : QDialog(parent)
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnlFim"));
-    panel->setStyleSheet(QStringLiteral("QFrame#pnlFim { background: white; border: 1px solid #9fb3c8; border-radius: 8px; }"
-                                        "QToolButton { font-size: 11pt; }"));
     auto *memo = new QPlainTextEdit(panel);
     memo->setObjectName(QStringLiteral("memo"));
     memo->setReadOnly(true);
     memo->setFrameShape(QFrame::NoFrame);
-    memo->setStyleSheet(QStringLiteral("font-size: 13pt; color: #1c4e80; background: transparent;"));
     memo->setPlainText(QStringLiteral("O sistema será encerrado em segurança. Não esqueça de fazer o Backup dos dados!"));
     memo->setFixedHeight(80);
 

@@ -2,8 +2,8 @@
 
 #include "ui_FrmLogin.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
 #include "shell/ui/FrmSuporte.h"
@@ -19,12 +19,11 @@ FrmLogin::FrmLogin(data::Db &db, Dialogs &dialogs, QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FrmLogin"));
-    setStyleSheet(QStringLiteral("QDialog#FrmLogin { border: 2px solid #1c4e80; background: #f4f7fb; }"));
     forceUpperCase(ui->edSenha);
     connect(ui->btnOk, &QPushButton::clicked, this, &FrmLogin::tryLogin);
     connect(ui->btnSair, &QPushButton::clicked, this, &FrmLogin::leave);
     connect(ui->btnSuporte, &QPushButton::clicked, this, [this] {
-        FrmSuporte support(this);
+        FrmSuporte support(m_supportText, this);
         support.exec();
     });
 }

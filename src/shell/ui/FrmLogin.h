@@ -19,6 +19,9 @@ public:
     FrmLogin(data::Db &db, Dialogs &dialogs, QWidget *parent = nullptr);
     ~FrmLogin() override;
 
+    // What "Suporte" shows.
+    void setSupportText(const QString &text) { m_supportText = text; }
+
     QString usuario() const { return m_service.usuario(); }
     QString nome() const { return m_service.nome(); }
 
@@ -40,6 +43,7 @@ private:
 
     std::unique_ptr<Ui::FrmLogin> ui;
     Dialogs &m_dialogs;
+    QString m_supportText;
     LoginService m_service;
     bool m_mayClose = false;
 };

@@ -1,9 +1,8 @@
 #include "shell/ui/FrmPrimeiroAcesso.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "common/ui/UpperCase.h"
-#include "data/DbError.h"
 #include "shell/UserStore.h"
 
 #include <QDialogButtonBox>
@@ -28,12 +27,15 @@ FrmPrimeiroAcesso::FrmPrimeiroAcesso(UserStore &store, const QString &codnet, Di
     m_usuario->setMaxLength(25);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(QStringLiteral("edNome"));
+    m_nome->setMaxLength(250); // SENHAS.NOME
     m_senha = new QLineEdit(this);
     m_senha->setObjectName(QStringLiteral("edSenha"));
+    m_senha->setMaxLength(30);
     m_senha->setEchoMode(QLineEdit::Password);
     m_confirma = new QLineEdit(this);
     m_confirma->setObjectName(QStringLiteral("edConfirma"));
     m_confirma->setEchoMode(QLineEdit::Password);
+    m_confirma->setMaxLength(30);
     for (QLineEdit *e : {m_usuario, m_nome, m_senha, m_confirma})
         forceUpperCase(e);
 
@@ -63,9 +65,19 @@ void FrmPrimeiroAcesso::save()
         m_dialogs.warn(QStringLiteral("A confirmação não confere com a senha."));
         return;
     }
-    if (!common::guarded(m_dialogs, [&] { m_store.createAdministrator(m_usuario->text().trimmed(), m_nome->text().trimmed(), m_senha->text(), m_codnet); }))
+    if (!common::guarded(m_dialogs, [&] {
+            m_store.createAdministrator(m_usuario->text().trimmed(), m_nome->text().trimmed(), m_senha->text(),
+                                        m_codnet);
+        }))
         return;
     accept();
+}
+
+void FrmPrimeiroAcesso::reject()
+{
+    if (m_dialogs.ask(QStringLiteral("Sem um administrador ninguém poderá entrar no Kestrova.\n"
+                                     "Deseja encerrar o programa?")))
+        QDialog::reject();
 }
 
 } // namespace shell

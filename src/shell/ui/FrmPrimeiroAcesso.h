@@ -9,12 +9,17 @@ namespace shell {
 
 class UserStore;
 
-// On a new database, asks for the first administrator (every right granted).
+// On a new database, asks for the first administrator (every right granted). Without one
+// nobody could log in: closing the dialog (Esc, the window's button) asks whether to end
+// the program, and the program ends when it is closed without an administrator.
 class FrmPrimeiroAcesso : public QDialog
 {
     Q_OBJECT
 public:
     FrmPrimeiroAcesso(UserStore &store, const QString &codnet, Dialogs &dialogs, QWidget *parent = nullptr);
+
+public slots:
+    void reject() override;
 
 private:
     void save();

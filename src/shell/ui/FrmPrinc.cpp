@@ -1,22 +1,23 @@
 #include "shell/ui/FrmPrinc.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
 #include "common/Formats.h"
+#include "common/ui/ErrorGuard.h"
 #include "data/DbError.h"
-#include "shell/AppSettings.h"
-#include "update/CurlDownloader.h"
 #include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
+#include "shell/AppSettings.h"
 #include "shell/StartupService.h"
 #include "shell/StockReports.h"
 #include "shell/TemplateSetup.h"
-#include "update/UpdateService.h"
 #include "shell/ui/CaptionLabel.h"
 #include "shell/ui/FrmFim.h"
 #include "shell/ui/FrmLogin.h"
 #include "shell/ui/MenuIcons.h"
 #include "shell/ui/MenuPanel.h"
-#include "session/ui/ScreenRegistry.h"
+#include "update/BackgroundDownloader.h"
+#include "update/CurlDownloader.h"
+#include "update/UpdateService.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,12 +49,6 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
     setObjectName(QStringLiteral("FrmPrinc"));
     setWindowTitle(QStringLiteral("kestrova17"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "QWidget#FrmPrinc { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3f7fb, stop:1 #d3e0ee); }"
-        "QFrame#pnlTile { background: white; border: 1px solid #c5d3e2; border-radius: 14px; }"
-        "QFrame#pnlTile:hover { border: 1px solid #1f6fb5; background: #f5f9fd; }"
-        "QLabel[legenda=\"true\"] { color: #1c3d5e; font-weight: bold; }"
-        "QLabel[legenda=\"true\"]:hover { color: #1f6fb5; text-decoration: underline; }"));
 
     auto *content = new QVBoxLayout;
     content->setContentsMargins(kMargin, 18, kMargin, 18);
@@ -61,19 +57,15 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
     auto *title = new QLabel(QStringLiteral("K E S T R O V A"), this);
     title->setObjectName(QStringLiteral("lblTitulo"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 34pt; font-weight: bold; color: #1c4e80;"));
     auto *subtitle = new QLabel(QStringLiteral("Sistema para Laboratório de Análises Clínicas"), this);
     subtitle->setObjectName(QStringLiteral("lblSubtitulo"));
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("font-size: 15pt; color: #34495e;"));
     m_licenca = new QLabel(this);
     m_licenca->setObjectName(QStringLiteral("lblLicenca"));
     m_licenca->setAlignment(Qt::AlignCenter);
-    m_licenca->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold; color: #34495e;"));
     m_cnpj = new QLabel(this);
     m_cnpj->setObjectName(QStringLiteral("lblCnpj"));
     m_cnpj->setAlignment(Qt::AlignCenter);
-    m_cnpj->setStyleSheet(QStringLiteral("font-size: 11pt; color: #34495e;"));
 
     content->addWidget(title);
     content->addWidget(subtitle);
@@ -96,7 +88,6 @@ FrmPrinc::FrmPrinc(Session &session, const ScreenRegistry &screens, const AppSet
 
     m_encerrar = new QMenu(this);
     m_encerrar->setObjectName(QStringLiteral("mnuEncerrar"));
-    m_encerrar->setStyleSheet(QStringLiteral("QMenu { font-size: 12pt; } QMenu::item { padding: 6px 28px; }"));
     QAction *minimizar = m_encerrar->addAction(QStringLiteral("Minimizar"));
     minimizar->setObjectName(QStringLiteral("actMinimizar"));
     connect(minimizar, &QAction::triggered, this, &QWidget::showMinimized);
@@ -122,7 +113,7 @@ QToolButton *FrmPrinc::iconButton(const QString &name, const QString &icon, cons
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    button->setProperty("papel", QStringLiteral("icone"));
     return button;
 }
 
@@ -131,15 +122,11 @@ QWidget *FrmPrinc::buildHeader()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("barraTopo"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral(
-        "QWidget#barraTopo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #163f68, stop:1 #1f6fb5); }"
-        "QLabel { color: white; font-size: 12pt; }"));
 
     QToolButton *menu = iconButton(QStringLiteral("Menu"), QStringLiteral("Menu"), QStringLiteral("Abrir o menu"));
     menu->setIconSize(QSize(40, 40));
     auto *menuCaption = new CaptionLabel(QStringLiteral("Menu"), bar);
     menuCaption->setObjectName(QStringLiteral("lblMenu"));
-    menuCaption->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     auto openMenu = [this] {
         m_panel->setGeometry(rect());
         m_panel->raise();
@@ -157,7 +144,6 @@ QWidget *FrmPrinc::buildHeader()
     end->setIconSize(QSize(40, 40));
     auto *endCaption = new CaptionLabel(QStringLiteral("Encerrar o Kestrova"), bar);
     endCaption->setObjectName(QStringLiteral("lblEncerrar"));
-    endCaption->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: bold;"));
     auto popup = [this] { m_encerrar->popup(QCursor::pos()); };
     connect(end, &QToolButton::clicked, this, popup);
     connect(endCaption, &CaptionLabel::clicked, this, popup);
@@ -216,15 +202,12 @@ QWidget *FrmPrinc::buildClockBar()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("barraRelogio"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#barraRelogio { background: #163f68; }"
-                                      "QLabel { font-size: 12pt; color: white; }"));
     m_totalPac = new QLabel(bar);
     m_totalPac->setObjectName(QStringLiteral("totalPac"));
     m_data = new QLabel(bar);
     m_data->setObjectName(QStringLiteral("datahoje"));
     m_hora = new QLabel(bar);
     m_hora->setObjectName(QStringLiteral("hora"));
-    m_hora->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(16, 6, 16, 6);
     layout->addWidget(m_totalPac);
@@ -298,6 +281,7 @@ void FrmPrinc::showEvent(QShowEvent *event)
 void FrmPrinc::login()
 {
     FrmLogin dialog(m_session.db(), m_session.dialogs(), this);
+    dialog.setSupportText(m_settings.supportText());
     connect(&dialog, &FrmLogin::activated, this, &FrmPrinc::loginShown);
     if (dialog.exec() != QDialog::Accepted) {
         endProgram();
@@ -385,25 +369,37 @@ void FrmPrinc::printStock(bool minimumOnly)
     });
 }
 
+// The transfer runs on its own thread while a progress box with "Cancelar" stays live.
 void FrmPrinc::runUpdate()
 {
-    update::CurlDownloader downloader;
+    update::CurlDownloader network;
+    update::BackgroundDownloader downloader(network);
     // The update is checked against the key the program carries, never one from a settings file.
     update::UpdateService service(downloader, update::UpdateVerifier());
-    bool busy = false;
-    service.setBusyHook([&busy](bool on) {
-        if (on == busy)
-            return;
-        busy = on;
+    QProgressDialog progress(QStringLiteral("Baixando a atualização do Kestrova..."), QStringLiteral("Cancelar"), 0, 0,
+                             this);
+    progress.setObjectName(QStringLiteral("dlgProgressoUpdate"));
+    progress.setWindowTitle(QStringLiteral("Update do Kestrova"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.reset();
+    connect(&progress, &QProgressDialog::canceled, &progress, [&downloader] { downloader.cancel(); });
+    downloader.setProgress([&progress](qint64 received, qint64 total) {
+        // Kilobytes keep the bar's range inside an int for any program size.
+        progress.setMaximum(int(total / 1024));
+        progress.setValue(int(received / 1024));
+        return !progress.wasCanceled();
+    });
+    service.setBusyHook([&progress](bool on) {
         if (on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            progress.show();
         else
-            QApplication::restoreOverrideCursor();
+            progress.hide();
     });
     const update::UpdateService::Outcome outcome =
         service.run(m_settings.updateBaseUrl(), QCoreApplication::applicationFilePath(), m_session.dialogs());
-    if (busy)
-        QApplication::restoreOverrideCursor();
     if (outcome == update::UpdateService::Outcome::Installed)
         endProgram();
 }

@@ -2,11 +2,11 @@
 
 #include "ui_FrmRglab.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
 #include "data/DbError.h"
-#include "shell/RglabStore.h"
 #include "session/Session.h"
+#include "shell/RglabStore.h"
 
 #include <QRegularExpressionValidator>
 

@@ -7,24 +7,11 @@
 
 namespace shell {
 
-QString FrmSuporte::text()
-{
-    return QStringLiteral("SUPORTE KESTROVA\n\n"
-                          "Horário de atendimento:\n"
-                          "  segunda a sexta-feira, das 8h às 18h\n"
-                          "  sábados, das 8h às 12h\n\n"
-                          "Canais de atendimento:\n"
-                          "  telefone e WhatsApp da equipe de suporte, informados no contrato\n"
-                          "  e-mail de suporte, informado no contrato\n\n"
-                          "Antes de ligar, anote a mensagem exibida na tela e o que estava\n"
-                          "sendo feito quando ela apareceu.");
-}
-
-FrmSuporte::FrmSuporte(QWidget *parent) : QDialog(parent)
+FrmSuporte::FrmSuporte(const QString &text, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmSuporte"));
     setWindowTitle(QStringLiteral("Suporte"));
-    auto *view = new QPlainTextEdit(text(), this);
+    auto *view = new QPlainTextEdit(text, this);
     view->setObjectName(QStringLiteral("txtSuporte"));
     view->setReadOnly(true);
     view->setMinimumSize(460, 260);

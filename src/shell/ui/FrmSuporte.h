@@ -4,14 +4,12 @@
 
 namespace shell {
 
-// The supplier's support hours and contact channels, read-only.
+// The installation's support contact (a setting of the installation), read-only.
 class FrmSuporte : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmSuporte(QWidget *parent = nullptr);
-
-    static QString text();
+    explicit FrmSuporte(const QString &text, QWidget *parent = nullptr);
 };
 
 } // namespace shell

@@ -2,8 +2,9 @@
 
 #include "ui_Frmconfig.h"
 
-#include "common/ui/ErrorGuard.h"
 #include "common/Dialogs.h"
+#include "common/ui/ErrorGuard.h"
+#include "common/ui/FormFit.h"
 #include "common/ui/RowsModel.h"
 #include "common/ui/UpperCase.h"
 #include "data/DbError.h"
@@ -38,6 +39,13 @@ Frmconfig::Frmconfig(Session &session, const QString &rootFolder, QWidget *paren
         forceUpperCase(edit);
     if (LaboratoryStore::pathsInUpperCase())
         forceUpperCase(ui->edBACKUP);
+    // Typing stops where the column ends, instead of the server refusing the value on "Gravar".
+    common::guarded(m_session.dialogs(), [&] {
+        const QHash<QString, int> sizes = m_laboratory.columnSizes();
+        common::limitToColumns(this, sizes, QStringLiteral("ed"));
+        common::limitToColumns(this, sizes, QStringLiteral("cb"));
+    });
+    common::scrollTabPages(ui->tabs);
 
     m_signatureModel = new RowsModel({{QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
                                       {QStringLiteral("ATIVO"), QStringLiteral("ATIVO")}},

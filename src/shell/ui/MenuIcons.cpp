@@ -1,5 +1,7 @@
 #include "shell/ui/MenuIcons.h"
 
+#include "common/ui/AppStyle.h"
+
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -291,11 +293,11 @@ const QHash<QString, Style> &styles()
         {QStringLiteral("Interfaceamento"), {QColor(0x45, 0x5a, 0x8c), exchange}},
         {QStringLiteral("Apoio"), {QColor(0x8e, 0x44, 0xad), flask}},
         {QStringLiteral("Impressao"), {QColor(0x4a, 0x55, 0x63), printer}},
-        {QStringLiteral("Configuracoes"), {QColor(0x5d, 0x6d, 0x7e), gear}},
+        {QStringLiteral("Configuracoes"), {common::style::neutral, gear}},
         {QStringLiteral("Backup"), {QColor(0x16, 0x5a, 0x8a), database}},
-        {QStringLiteral("Menu"), {QColor(0x1c, 0x4e, 0x80), lines}},
-        {QStringLiteral("Encerrar"), {QColor(0xb0, 0x2a, 0x2a), power}},
-        {QStringLiteral("Fechar"), {QColor(0xb0, 0x2a, 0x2a), cross}},
+        {QStringLiteral("Menu"), {common::style::brand, lines}},
+        {QStringLiteral("Encerrar"), {common::style::warning, power}},
+        {QStringLiteral("Fechar"), {common::style::warning, cross}},
         {QStringLiteral("Voltar"), {QColor(0x2e, 0x8b, 0x57), back}},
     };
     return map;
@@ -326,12 +328,12 @@ QPixmap paint(const Style &style, int size)
 
 QColor MenuIcons::colour(const QString &name)
 {
-    return styles().value(name, Style{QColor(0x5d, 0x6d, 0x7e), {}}).colour;
+    return styles().value(name, Style{common::style::neutral, {}}).colour;
 }
 
 QIcon MenuIcons::icon(const QString &name)
 {
-    const Style style = styles().value(name, Style{QColor(0x5d, 0x6d, 0x7e), {}});
+    const Style style = styles().value(name, Style{common::style::neutral, {}});
     QIcon icon;
     for (int size : {48, 96, 192})
         icon.addPixmap(paint(style, size));

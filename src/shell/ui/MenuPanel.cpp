@@ -36,20 +36,6 @@ MenuPanel::MenuPanel(std::function<void(const MenuTarget &)> activate, QWidget *
     : QFrame(parent), m_activate(std::move(activate))
 {
     setObjectName(QStringLiteral("pnlMenu"));
-    setStyleSheet(QStringLiteral(
-        "QFrame#pnlMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #10304f, stop:1 #163f68); }"
-        "QFrame#pnlGrupo { background: rgba(255, 255, 255, 20); border-radius: 10px; }"
-        "QPushButton[grupo=\"true\"] { color: #ffd27a; font-size: 13pt; font-weight: bold; border: none;"
-        "  border-bottom: 2px solid #ffd27a; padding: 6px 2px; text-align: left; }"
-        "QPushButton[entrada=\"true\"] { color: white; font-size: 11pt; border: none; padding: 4px 6px;"
-        "  text-align: left; border-radius: 4px; }"
-        "QPushButton[entrada=\"true\"]:hover { background: rgba(255, 255, 255, 45); }"
-        "QLabel#lblMenuTitulo { color: white; font-size: 20pt; font-weight: bold; }"
-        "QScrollArea#scrMenu, QWidget#qt_scrollarea_viewport, QWidget#pnlGrupos { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 12px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90); border-radius: 5px; min-height: 40px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 
     auto *header = new QHBoxLayout;
     auto *fechar = closeIcon(QStringLiteral("btnFecharMenu"), QStringLiteral("Fechar o Menu"), 44, this);
@@ -171,11 +157,6 @@ QFrame *MenuPanel::updateBox()
 {
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("pnlUpdate"));
-    box->setStyleSheet(QStringLiteral(
-        "QFrame#pnlUpdate { background: white; border-radius: 10px; }"
-        "QWidget#pnlUpdateTitulo { background: #1c4e80; border-top-left-radius: 10px; border-top-right-radius: 10px; }"
-        "QLabel#lblUpdateTitulo { color: white; font-size: 13pt; font-weight: bold; }"
-        "QPushButton#btnUpdate { font-size: 12pt; padding: 10px 22px; }"));
     auto *header = new QWidget(box);
     header->setObjectName(QStringLiteral("pnlUpdateTitulo"));
     header->setAttribute(Qt::WA_StyledBackground);

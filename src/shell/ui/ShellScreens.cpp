@@ -1,13 +1,13 @@
 #include "shell/ui/ShellScreens.h"
 
-#include "shell/AppSettings.h"
 #include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
+#include "shell/AppSettings.h"
 #include "shell/ui/FrmBackup.h"
 #include "shell/ui/FrmCaminhoBanco.h"
 #include "shell/ui/FrmLogs.h"
 #include "shell/ui/FrmSenhas.h"
 #include "shell/ui/Frmconfig.h"
-#include "session/ui/ScreenRegistry.h"
 
 namespace shell {
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class QTabWidget;
+class QWidget;
+
+namespace common {
+
+// Each page of the tab widget scrolls when the window is smaller than the page, so that
+// a screen laid out for a large display stays usable at 1024 x 600.
+void scrollTabPages(QTabWidget *tabs);
+
+// Every line edit and editable combo box of form named prefix + COLUMN stops at that
+// column's length.
+void limitToColumns(QWidget *form, const QHash<QString, int> &sizes, const QString &prefix = QStringLiteral("ed"));
+
+} // namespace common
