@@ -3,7 +3,9 @@
 #include "catalog/ui/FrmConvenioVisual.h"
 #include "catalog/ui/FrmEmpresaVisual.h"
 #include "catalog/ui/FrmExamesApoio.h"
+#include "catalog/ui/FrmExamesGrupoVisual.h"
 #include "catalog/ui/FrmExamesPrecos.h"
+#include "catalog/ui/FrmExamesVisual.h"
 #include "catalog/ui/FrmMedicoVisual.h"
 #include "catalog/ui/FrmTabelas.h"
 #include "catalog/ui/FrmTubo.h"
@@ -33,6 +35,8 @@ void registerCatalogScreens(session::ScreenRegistry &registry)
     add<FrmTubo>(registry, "FrmTubo");
     add<FrmExamesApoio>(registry, "FrmExamesApoio");
     add<FrmExamesInterfc>(registry, "FrmExamesInterfc");
+    add<FrmExamesVisual>(registry, "FrmExamesVisual");
+    add<FrmExamesGrupoVisual>(registry, "FrmExamesGrupoVisual");
 }
 
 } // namespace catalog

@@ -72,10 +72,13 @@ bool ListScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_widgets.grid->viewport() && event->type() == QEvent::Resize)
         guarded(m_dialogs, [&] { fillGrid(); });
     if (watched == parent() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
-        if (m_skipActivation && event->type() == QEvent::WindowActivate)
+        if (m_skipActivation && event->type() == QEvent::WindowActivate) {
             m_skipActivation = false;
-        else
+        } else {
+            if (m_config.clearSearchOnActivate && m_widgets.search)
+                m_widgets.search->clear();
             reload();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -52,6 +52,8 @@ public:
         std::function<void(int row)> editar;
         std::function<void(int row)> excluir;
         std::function<QString(const data::Rows &rows, int row)> deleteQuestion;
+        // Optional: each activation also empties the search box before reading again.
+        bool clearSearchOnActivate = false;
         // Optional in-place editing of these database columns. A row's changes are handed
         // to saveRow when the cursor leaves the row, before the list is read again and on
         // commitEdits(); the edit keys, not a double click, open a cell when editar is set.
