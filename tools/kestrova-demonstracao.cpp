@@ -3,11 +3,10 @@
 // database is created first when it does not exist yet; one that already has exams is
 // left as it is.
 #include "catalog/DemoCatalog.h"
-#include "common/Paths.h"
 #include "common/UserError.h"
-#include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "shell/AppSettings.h"
+#include "shell/StartupService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,14 +22,7 @@ int main(int argc, char *argv[])
     const shell::AppSettings settings;
     data::Db db(settings.connection());
     try {
-        const QString root = settings.rootFolder();
-        data::InitialValues initial;
-        initial.templateFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("relatorios")));
-        const QString backupFolder = common::folder(root, QStringLiteral("backup"));
-        initial.backupFile = QDir(backupFolder).filePath(QStringLiteral("KESTROVAFB17.FBK"));
-        QDir().mkpath(initial.templateFolder);
-        QDir().mkpath(backupFolder);
-        data::DatabaseSetup::prepare(db, initial);
+        shell::StartupService::prepareDatabase(db, settings.rootFolder());
         const int exams = catalog::DemoCatalog::load(db);
         out << QStringLiteral("Laboratório de demonstração carregado em %1: %2 exames, com seus laudos, grupos, "
                               "tabelas de preço, convênios, profissionais e empresa.")

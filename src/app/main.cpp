@@ -14,6 +14,7 @@
 #include "session/ui/ScreenRegistry.h"
 #include "shell/AppSettings.h"
 #include "shell/LaboratoryStore.h"
+#include "shell/StartupService.h"
 #include "shell/UserStore.h"
 #include "shell/ui/FrmPrimeiroAcesso.h"
 #include "shell/ui/FrmPrinc.h"
@@ -59,13 +60,7 @@ bool prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
         && !dialogs.ask(QStringLiteral("O banco de dados %1 não existe.\nDeseja criar um banco de dados novo neste local?")
                             .arg(QDir::toNativeSeparators(where.database))))
         return true; // the login shows the database's own error
-    data::InitialValues initial;
-    initial.templateFolder = common::withTrailingSeparator(common::folder(root, QStringLiteral("relatorios")));
-    const QString backupFolder = common::folder(root, QStringLiteral("backup"));
-    initial.backupFile = QDir(backupFolder).filePath(QStringLiteral("KESTROVAFB17.FBK"));
-    QDir().mkpath(initial.templateFolder);
-    QDir().mkpath(backupFolder);
-    data::DatabaseSetup::prepare(db, initial);
+    shell::StartupService::prepareDatabase(db, root);
     if (data::DatabaseSetup::needsAdministrator(db)) {
         splash.close();
         shell::UserStore store(db);

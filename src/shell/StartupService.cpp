@@ -1,10 +1,13 @@
 #include "shell/StartupService.h"
 
 #include "common/Formats.h"
+#include "common/Paths.h"
+#include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
 #include <QRegularExpression>
+#include <QDir>
 #include <QSet>
 
 #include <functional>
@@ -62,6 +65,17 @@ void StartupService::normalisePlanCodes(Session &session)
         codes.remove(code);
         codes.insert(normal);
     }
+}
+
+void StartupService::prepareDatabase(data::Db &db, const QString &rootFolder)
+{
+    data::InitialValues initial;
+    initial.templateFolder = common::withTrailingSeparator(common::folder(rootFolder, QStringLiteral("relatorios")));
+    const QString backupFolder = common::folder(rootFolder, QStringLiteral("backup"));
+    initial.backupFile = QDir(backupFolder).filePath(QStringLiteral("KESTROVAFB17.FBK"));
+    QDir().mkpath(initial.templateFolder);
+    QDir().mkpath(backupFolder);
+    data::DatabaseSetup::prepare(db, initial);
 }
 
 void StartupService::initialise(Session &session)

@@ -4,6 +4,8 @@
 
 namespace session { class Session; }
 
+namespace data { class Db; }
+
 namespace shell {
 
 using session::Session;
@@ -17,6 +19,10 @@ public:
     // code comes back as it was, for anything but digits with an optional decimal
     // comma ("AB", "-1", "1e5", "1.000").
     static QString normalisePlanCode(const QString &code, bool *ok);
+
+    // Makes a new, empty database ready (tables, single rows) with the template and backup
+    // folders under rootFolder, creating those folders; a ready database is left alone.
+    static void prepareDatabase(data::Db &db, const QString &rootFolder);
 
     // Rewrites plan codes, removes posts without a code, reads the laboratory record,
     // the patient count and the user's rights row into the session. Each step runs

@@ -409,6 +409,20 @@ private slots:
         QCOMPARE(grid->model()->index(0, c).data().toString(), after);
     }
 
+    // "Novo " opens a new exam form, as on the exam list.
+    void supportLabNewExamOpensTheExamForm()
+    {
+        catalog::FrmExamesApoio screen(session());
+        screen.show();
+        QString opened;
+        whenModalOpens([&opened](QWidget *modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        click(&screen, "btnNovo");
+        QCOMPARE(opened, u"FrmExames"_s);
+    }
+
     // "Editar" shows the exam's panel; "Gravar os dados" stores it and hides the panel,
     // "Cancelar a requisição" only hides it.
     void supportLabPanel()

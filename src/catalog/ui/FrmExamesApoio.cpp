@@ -1,5 +1,7 @@
 #include "catalog/ui/FrmExamesApoio.h"
 
+#include "catalog/ui/FrmExames.h"
+#include "catalog/ui/Frmlaudos.h"
 #include "catalog/ui/RecordFields.h"
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
@@ -11,7 +13,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 
 namespace catalog {
 
@@ -48,6 +52,12 @@ FrmExamesApoio::FrmExamesApoio(Session &session, QWidget *parent)
                      parent)
 {
     QHBoxLayout *row = buttonRow();
+    // "Novo " opens a new exam form as the exam list's "Novo " does.
+    connect(addButton(row, u"btnNovo"_s, u"Novo "_s), &QPushButton::clicked, this, [this] {
+        FrmExames form(m_session, QString(), this);
+        form.exec();
+        list()->reload();
+    });
     connect(addButton(row, u"btnEditar"_s, u"Editar"_s), &QPushButton::clicked, this, [this] {
         if (list()->currentRow() >= 0)
             edit(list()->currentRow());
@@ -57,6 +67,28 @@ FrmExamesApoio::FrmExamesApoio(Session &session, QWidget *parent)
         connect(addButton(row, name, lab.button), &QPushButton::clicked, this, [this, lab] { clear(lab); });
     }
     buildPanel();
+
+    auto *grid = findChild<QTableView *>(u"grid"_s);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+        const int current = list()->currentRow();
+        if (current < 0)
+            return;
+        const QString code = list()->rows().text(current, u"C_EXAME"_s);
+        QMenu menu(this);
+        menu.setObjectName(u"menuApoio"_s);
+        QAction *configure = menu.addAction(u"Configurar Laudo"_s);
+        configure->setObjectName(u"actConfigurarLaudo"_s);
+        connect(configure, &QAction::triggered, this, [this, code] { configureReport(code); });
+        menu.exec(grid->viewport()->mapToGlobal(at));
+    });
+}
+
+// "Configurar Laudo": the exam's report lines in their support-laboratory variant.
+void FrmExamesApoio::configureReport(const QString &code)
+{
+    Frmlaudos laudos(m_session, u"Frmlaudos3"_s, code, this);
+    laudos.exec();
 }
 
 // Four groups alike, one per laboratory, built from the laboratories' own list.

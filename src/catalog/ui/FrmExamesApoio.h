@@ -22,6 +22,7 @@ private:
     void edit(int row);
     void savePanel();
     void clear(const SupportLab &lab);
+    void configureReport(const QString &code);
 
     QGroupBox *m_panel = nullptr;
     QLabel *m_examName = nullptr;
