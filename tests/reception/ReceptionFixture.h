@@ -5,10 +5,12 @@
 
 #include "reception/RequisitionStore.h"
 
+#include "common/UserError.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
+#include <functional>
 #include <memory>
 
 // A fresh laboratory (network code 0001, post 001 numbered 1) with a logged-in user.
@@ -57,6 +59,17 @@ struct ReceptionFixture
             db().exec(u"insert into result (codigo_int, c_exame, controle, extenso, resultado, unidade) "
                       "values (:c, :e, :n, :d, '99', 'mg/dL')"_qs,
                       {{u"c"_qs, code}, {u"e"_qs, exam}, {u"n"_qs, i}, {u"d"_qs, u"EXAME "_qs + exam}});
+    }
+
+    // The Portuguese text of the refusal act threw; empty when it went through.
+    static QString errorOf(const std::function<void()> &act)
+    {
+        try {
+            act();
+        } catch (const common::UserError &e) {
+            return e.text();
+        }
+        return {};
     }
 
     qint64 count(const QString &sql, const data::Params &params = {}) { return db().scalarInt(sql, params); }
