@@ -5,7 +5,9 @@
 // is printed so that a screen that cannot fit is seen at once.
 #include "ReceptionFixture.h"
 
+#include "reception/ui/CaixaBoxes.h"
 #include "reception/ui/ExamsBox.h"
+#include "reception/ui/FrmCaixa.h"
 #include "reception/ui/FrmCadastro.h"
 #include "reception/ui/FrmCadastroVisual.h"
 #include "reception/ui/FrmDeletaRequisicao.h"
@@ -98,5 +100,17 @@ int main(int argc, char *argv[])
                             {{u"C_EXAME"_qs, u"COD"_qs}, {u"DESCRICAO"_qs, u"DESCRIÇÃO"_qs}},
                             reception::RequisitionStore(f.db()).exams(u"001-0000000001"_qs), u"Repetir"_qs);
     save(box, folder, u"boxrepetir"_qs);
+
+    const QString account = u"001-0000000001"_qs;
+    f.db().exec(u"update paciente set preco = 100, desconto = 10, sinal = 50, saldo = 40, pago = 'NÃO' where codigo_int = :c"_qs,
+                {{u"c"_qs, account}});
+    reception::FrmCaixa caixa(f.session, account);
+    save(caixa, folder, u"frmcaixa"_qs);
+    reception::CaixaObsBox billing(f.session, account, reception::CaixaObsBox::Kind::Billing);
+    save(billing, folder, u"frmcaixafaturamento"_qs);
+    reception::CaixaAcertoBox acerto(f.session, account, 40);
+    save(acerto, folder, u"frmcaixaacerto"_qs);
+    reception::CaixaDescontoBox desconto(f.session, account, 100);
+    save(desconto, folder, u"frmcaixadesconto"_qs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "reception/ui/ReceptionScreens.h"
 
 #include "reception/ui/FrmCadastroVisual.h"
+#include "reception/ui/FrmCaixa.h"
 #include "reception/ui/FrmListaClientes.h"
 
 #include "session/Session.h"
@@ -15,6 +16,9 @@ void registerReceptionScreens(session::ScreenRegistry &registry)
     });
     registry.add(QStringLiteral("FrmListaClientesTodos"), [](session::Session &s, QWidget *parent) {
         return new FrmListaClientesTodos(s, parent);
+    });
+    registry.add(QStringLiteral("FrmCaixa"), [](session::Session &s, QWidget *parent) {
+        return new FrmCaixa(s, FrmCaixa::openerRequisition(parent), parent);
     });
 }
 

@@ -1,0 +1,236 @@
+#include "ReceptionFixture.h"
+#include "ScreenTestHelpers.h"
+
+#include "reception/ui/FrmCaixa.h"
+
+#include "session/ui/ScreenRegistry.h"
+#include "reception/ui/ReceptionScreens.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace reception;
+
+namespace {
+const QString kCode = u"001-0000000001"_qs;
+
+void addAccount(ReceptionFixture &f, const QString &faturado, const QVariant &pago = {})
+{
+    f.addRequisition(kCode, u"0001X00001"_qs, QDate(2025, 2, 3),
+                     {{u"FATURADO"_qs, faturado}, {u"PRECO"_qs, 100.0}, {u"DESCONTO"_qs, 10.0},
+                      {u"SINAL"_qs, pago.isNull() ? QVariant() : QVariant(50.0)}, {u"PAGO"_qs, pago}});
+    f.addExam(kCode, u"GLI"_qs, 1);
+}
+
+QString pagoOf(ReceptionFixture &f)
+{
+    return RequisitionStore(f.db()).read(kCode).value(u"PAGO"_qs).toString();
+}
+} // namespace
+
+// The payment screen driven as a user would, its boxes answered as they open.
+class TestCaixaScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closing_data()
+    {
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("sinal");   // typed into "Sinal"
+        QTest::addColumn<QString>("forma");   // chosen in the billing box
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("pago");
+        QTest::addColumn<int>("previews");
+        const QString lancar = u"Deseja lançar o Caixa?"_qs;
+        const QString sucesso = u"Faturamento executado com sucesso!"_qs;
+        const QString protocolo = u"Deseja imprimir o Protocolo?"_qs;
+        QTest::newRow("paid in full, protocol printed")
+            << u"N"_qs << u"0,00"_qs << u"DI"_qs << QList<bool>{true, true} << QStringList{lancar, sucesso, protocolo}
+            << u"SIM"_qs << 1;
+        QTest::newRow("a sign of 50 leaves a balance and Acerto")
+            << u"N"_qs << u"50,00"_qs << u"DI"_qs << QList<bool>{true, false} << QStringList{lancar, sucesso, protocolo}
+            << u"NÃO"_qs << 0;
+        QTest::newRow("promissory note reminded after the protocol")
+            << u"N"_qs << u"50,00"_qs << u"NP"_qs << QList<bool>{true, true}
+            << QStringList{lancar, sucesso, protocolo, u"Caso tenha marcado Nota Promissoria, não esqueça da impressão!"_qs}
+            << u"NÃO"_qs << 1;
+        QTest::newRow("billing box kept open until a form is chosen")
+            << u"N"_qs << u"0,00"_qs << QString() << QList<bool>{true, false}
+            << QStringList{lancar, u"Cadastro incompleto!"_qs, u"Cadastro incompleto!"_qs, sucesso, protocolo} << u"SIM"_qs << 0;
+        QTest::newRow("Não to the question changes nothing")
+            << u"N"_qs << u"0,00"_qs << u"DI"_qs << QList<bool>{false} << QStringList{lancar} << QString() << 0;
+        QTest::newRow("a sign that is not a number refused")
+            << u"N"_qs << u"5O,00"_qs << u"DI"_qs << QList<bool>{true}
+            << QStringList{lancar, u"\"5O,00\" não é um número válido: use a vírgula para os decimais (12,34) e o ponto só "
+                                    "para separar os milhares (1.500)."_qs}
+            << QString() << 0;
+        QTest::newRow("plan requisition goes to the observations")
+            << u"S"_qs << u"0,00"_qs << QString() << QList<bool>{true, false} << QStringList{lancar, protocolo}
+            << u"SIM"_qs << 0;
+    }
+    void closing()
+    {
+        QFETCH(QString, faturado);
+        QFETCH(QString, sinal);
+        QFETCH(QString, forma);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, pago);
+        QFETCH(int, previews);
+        ReceptionFixture f;
+        addAccount(f, faturado);
+        for (bool a : answers)
+            f.dialogs.answer(a);
+        FrmCaixa screen(f.session, kCode);
+        QCOMPARE(child<QLineEdit>(&screen, "edPRECO")->text(), u"100,00"_qs);
+        child<QLineEdit>(&screen, "edSINAL")->setText(sinal);
+        // A box opens only when the account gets closed.
+        if (!pago.isEmpty())
+            whenModalOpens([&](QWidget *box) {
+                QCOMPARE(box->objectName(), faturado == u"N"_qs ? u"FrmCaixaFaturamento"_qs : u"FrmCaixaObservacoes"_qs);
+                child<QPlainTextEdit>(box, "edOBS")->setPlainText(u"COLETAR URINA"_qs);
+                if (faturado == u"N"_qs) {
+                    if (forma.isEmpty()) {
+                        QMetaObject::invokeMethod(box, "reject");
+                        child<QPushButton>(box, "btnGravar")->click();
+                        QVERIFY(box->isVisible());
+                        child<QComboBox>(box, "cbFORMA")->setCurrentText(u"DI"_qs);
+                    } else {
+                        child<QComboBox>(box, "cbFORMA")->setCurrentText(forma);
+                    }
+                }
+                child<QPushButton>(box, "btnGravar")->click();
+            });
+        child<QPushButton>(&screen, "btnCaixa")->click();
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(pagoOf(f), pago);
+        QCOMPARE(int(f.dialogs.previews.size()), previews);
+        QCOMPARE(child<QPushButton>(&screen, "btnAcerto")->isEnabled(), pago == u"NÃO"_qs);
+        QCOMPARE(child<QLabel>(&screen, "lblPAGO")->text(), pago);
+        if (!pago.isEmpty())
+            QCOMPARE(RequisitionStore(f.db()).read(kCode).value(u"OBS"_qs).toString(), u"COLETAR URINA"_qs);
+    }
+
+    void settlementAndProtocol_data()
+    {
+        QTest::addColumn<QVariant>("pago");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("box"); // the button opens a box
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("pagoAfter");
+        QTest::newRow("Acerto pays the balance of 40")
+            << QVariant(u"NÃO"_qs) << u"btnAcerto"_qs << true << QStringList{u"Débito do cliente finalizado!"_qs} << u"SIM"_qs;
+        QTest::newRow("Protocolo refused while the account is not paid")
+            << QVariant(u"NÃO"_qs) << u"btnProtocolo"_qs << false
+            << QStringList{u"A 2ª via do protocolo somente para cliente com caixa fechado"_qs} << u"NÃO"_qs;
+        QTest::newRow("Protocolo of a paid account shows the observations first")
+            << QVariant(u"SIM"_qs) << u"btnProtocolo"_qs << true << QStringList{u"Deseja imprimir o Protocolo?"_qs} << u"SIM"_qs;
+        QTest::newRow("the discount box refused on a closed account")
+            << QVariant(u"SIM"_qs) << u"btnDesconto"_qs << false << QStringList{u"O Caixa já foi lançado."_qs} << u"SIM"_qs;
+        QTest::newRow("a discount in reais is typed directly")
+            << QVariant() << u"btnDesconto"_qs << false << QStringList{u"Adicione diretamente o valor para o desconto!"_qs} << QString();
+    }
+    void settlementAndProtocol()
+    {
+        QFETCH(QVariant, pago);
+        QFETCH(QString, button);
+        QFETCH(bool, box);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, pagoAfter);
+        ReceptionFixture f;
+        addAccount(f, u"N"_qs, pago);
+        FrmCaixa screen(f.session, kCode);
+        if (box)
+            whenModalOpens([&](QWidget *opened) {
+                if (opened->objectName() == u"FrmCaixaAcerto"_qs) {
+                    QCOMPARE(child<QLabel>(opened, "lblSaldo")->text(), u"R$    40,00"_qs);
+                    child<QComboBox>(opened, "cbFORMA")->setCurrentText(u"CH"_qs);
+                }
+                child<QPushButton>(opened, "btnGravar")->click();
+            });
+        QCOMPARE(child<QPushButton>(&screen, "btnAcerto")->isEnabled(), pago == QVariant(u"NÃO"_qs));
+        child<QPushButton>(&screen, button.toLatin1().constData())->click();
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(pagoOf(f), pagoAfter);
+        if (button == u"btnAcerto"_qs)
+            QCOMPARE(f.count(u"select count(*) from caixa where credito = 40 and forma = 'CH'"_qs), 1);
+    }
+
+    void percentDiscount()
+    {
+        ReceptionFixture f;
+        addAccount(f, u"N"_qs);
+        FrmCaixa screen(f.session, kCode);
+        child<QRadioButton>(&screen, "rbPercentual")->setChecked(true);
+        whenModalOpens([&](QWidget *box) {
+            child<QPushButton>(box, "btnAceitar")->click(); // before Calcular
+        });
+        child<QPushButton>(&screen, "btnDesconto")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList{u"Execute o calculo antes de aceitar!"_qs});
+        whenModalOpens([&](QWidget *box) {
+            child<QLineEdit>(box, "edPercentual")->setText(u"12,5"_qs);
+            child<QPushButton>(box, "btnCalcular")->click();
+            QCOMPARE(child<QLineEdit>(box, "edValorDesconto")->text(), u"   12,50"_qs);
+            QCOMPARE(child<QLineEdit>(box, "edValorFinal")->text(), u"   87,50"_qs);
+            child<QPushButton>(box, "btnAceitar")->click();
+        });
+        child<QPushButton>(&screen, "btnDesconto")->click();
+        QCOMPARE(child<QLineEdit>(&screen, "edDESCONTO")->text(), u"12,50"_qs);
+        QCOMPARE(child<QLineEdit>(&screen, "edSINAL")->text(), u"87,50"_qs);
+    }
+
+    // The ordering screen opens the payment by name, holding the requisition it shows.
+    void openedByName()
+    {
+        ReceptionFixture f;
+        addAccount(f, u"N"_qs);
+        session::ScreenRegistry registry;
+        registerReceptionScreens(registry);
+        QDialog opener;
+        opener.setProperty("CODIGO_INT", kCode);
+        QString shown;
+        whenModalOpens([&](QWidget *screen) {
+            shown = child<QLabel>(screen, "lblRequisicao")->text();
+            static_cast<QDialog *>(screen)->reject();
+        });
+        registry.open(u"FrmCaixa"_qs, f.session, &opener);
+        QCOMPARE(shown, kCode + u" - MARIA DA SILVA"_qs);
+    }
+
+    // A double click marks an exam pending and names it in the observations; again, clears it.
+    void pendingMaterial()
+    {
+        ReceptionFixture f;
+        addAccount(f, u"N"_qs, u"SIM"_qs);
+        f.db().exec(u"update resultdia set dep = null"_qs);
+        f.dialogs.answer(false);
+        FrmCaixa screen(f.session, kCode);
+        whenModalOpens([&](QWidget *box) {
+            auto *grid = child<QTableWidget>(box, "gridExames");
+            auto *obs = child<QPlainTextEdit>(box, "edOBS");
+            emit grid->cellDoubleClicked(0, 0);
+            QCOMPARE(obs->toPlainText(), u"Faltou material para : EXAME GLI"_qs);
+            QCOMPARE(grid->item(0, 1)->checkState(), Qt::Checked);
+            emit grid->cellDoubleClicked(0, 0);
+            QCOMPARE(grid->item(0, 1)->checkState(), Qt::Unchecked);
+            emit grid->cellDoubleClicked(0, 0);
+            QCOMPARE(obs->toPlainText(), u"Faltou material para : EXAME GLI - EXAME GLI"_qs);
+            child<QPushButton>(box, "btnGravar")->click();
+        });
+        child<QPushButton>(&screen, "btnProtocolo")->click();
+        QCOMPARE(f.count(u"select count(*) from resultdia where dep = 'P'"_qs), 1);
+        QCOMPARE(RequisitionStore(f.db()).read(kCode).value(u"LANCADO"_qs).toString(), u"P"_qs);
+        QCOMPARE(RequisitionStore(f.db()).read(kCode).value(u"OBS"_qs).toString(),
+                 u"Faltou material para : EXAME GLI - EXAME GLI"_qs);
+    }
+};
+
+QTEST_MAIN(TestCaixaScreen)
+#include "tst_caixascreen.moc"
