@@ -12,6 +12,8 @@
 #include "reception/ui/FrmCadastroVisual.h"
 #include "reception/ui/FrmDeletaRequisicao.h"
 #include "reception/ui/FrmListaClientes.h"
+#include "reception/ui/FrmListaPromi.h"
+#include "reception/ui/FrmPromissoria.h"
 #include "reception/ui/Pickers.h"
 #include "reception/ui/QuickRegistrations.h"
 
@@ -112,5 +114,13 @@ int main(int argc, char *argv[])
     save(acerto, folder, u"frmcaixaacerto"_qs);
     reception::CaixaDescontoBox desconto(f.session, account, 100);
     save(desconto, folder, u"frmcaixadesconto"_qs);
+    reception::FrmPromissoria note(f.session, account);
+    save(note, folder, u"frmpromissoria"_qs);
+    for (int i = 1; i <= 12; ++i)
+        f.db().exec(u"insert into promissoria (id, codigoint, paciente, nome, valor, vencimento, data) "
+                    "values (:n, :c, '0001X00001', :nome, '150,00', '2026-03-05', '13/12/2026')"_qs,
+                    {{u"n"_qs, i}, {u"c"_qs, account}, {u"nome"_qs, QString::fromUtf8(names[i % 5])}});
+    reception::FrmListaPromi notes(f.session);
+    save(notes, folder, u"frmlistapromi"_qs);
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "ScreenTestHelpers.h"
 
 #include "reception/ui/FrmCaixa.h"
+#include "reception/ui/FrmListaPromi.h"
+#include "reception/ui/FrmPromissoria.h"
 
 #include "session/ui/ScreenRegistry.h"
 #include "reception/ui/ReceptionScreens.h"
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -202,6 +205,72 @@ private slots:
         });
         registry.open(u"FrmCaixa"_qs, f.session, &opener);
         QCOMPARE(shown, kCode + u" - MARIA DA SILVA"_qs);
+    }
+
+    // A note typed and saved under the next number, printed after the question, then found
+    // again in the list by RGLAB and printed from there.
+    void promissoryNote_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("vencimento");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("notes");
+        QTest::newRow("saved and printed") << u"150,00"_qs << u"05032026"_qs
+                                           << QStringList{u"Deseja imprimir a Nota Promissória?"_qs} << 2;
+        QTest::newRow("value that is not a number refused")
+            << u"15O"_qs << u"05032026"_qs
+            << QStringList{u"\"15O\" não é um número válido: use a vírgula para os decimais (12,34) e o ponto só "
+                           "para separar os milhares (1.500)."_qs}
+            << 1;
+        QTest::newRow("due date missing refused")
+            << u"150,00"_qs << QString() << QStringList{u"Informe uma data de vencimento válida."_qs} << 1;
+    }
+    void promissoryNote()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, vencimento);
+        QFETCH(QStringList, messages);
+        QFETCH(int, notes);
+        ReceptionFixture f;
+        addAccount(f, u"N"_qs, u"NÃO"_qs);
+        f.db().exec(u"insert into promissoria (id, nome, paciente) values (6, 'ANTIGA', '0001X00009')"_qs);
+        f.dialogs.answer(true);
+        FrmPromissoria box(f.session, kCode);
+        QCOMPARE(child<QLineEdit>(&box, "edID")->text(), u"7"_qs);
+        QTest::keyClicks(child<QLineEdit>(&box, "edVENCIMENTO"), vencimento);
+        child<QLineEdit>(&box, "edVALOR")->setText(valor);
+        QTest::keyClicks(child<QLineEdit>(&box, "edCIDADEUF"), u"campinas - sp"_qs);
+        QCOMPARE(child<QLineEdit>(&box, "edCIDADEUF")->text(), u"CAMPINAS - SP"_qs);
+        child<QPushButton>(&box, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(f.count(u"select count(*) from promissoria"_qs), qint64(notes));
+        if (notes == 1)
+            return;
+        QCOMPARE(f.dialogs.previews.size(), 1);
+        QCOMPARE(f.dialogs.previews[0].datasets.value(u"protocolo"_qs).text(0, u"VALOREXTENSO"_qs),
+                 u"CENTO E CINQUENTA REAIS"_qs);
+        QVERIFY(!child<QPushButton>(&box, "btnGravar")->isEnabled());
+
+        f.dialogs.clear();
+        f.dialogs.answer(true);
+        FrmListaPromi list(f.session);
+        list.show();
+        QTest::keyClicks(child<QLineEdit>(&list, "edBusca2"), u"0001x00001"_qs);
+        auto *grid = child<QTableView>(&list, "grid");
+        QCOMPARE(grid->model()->data(grid->model()->index(grid->currentIndex().row(), 1)).toString(), u"MARIA DA SILVA"_qs);
+        QString shown;
+        whenModalOpens([&](QWidget *note) {
+            shown = note->objectName() + u' ' + child<QLineEdit>(note, "edID")->text() + u' ' +
+                    child<QLineEdit>(note, "edVALOR")->text();
+            QCOMPARE(note->findChild<QPushButton *>(u"btnGravar"_qs), nullptr);
+            child<QPushButton>(note, "btnImprimir")->click();
+            static_cast<QDialog *>(note)->reject();
+        });
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(shown, u"FrmPromissoriaConsulta 7 150,00"_qs);
+        QCOMPARE(f.dialogs.texts(), QStringList{u"Deseja imprimir a Nota Promissória?"_qs});
+        QCOMPARE(f.dialogs.previews.size(), 1);
+        QCOMPARE(f.dialogs.previews[0].datasets.value(u"protocolo"_qs).value(0, u"ID"_qs).toInt(), 7);
     }
 
     // A double click marks an exam pending and names it in the observations; again, clears it.

@@ -1,12 +1,15 @@
 #include "ReceptionFixture.h"
 
 #include "reception/LabelService.h"
+#include "reception/PromissoryService.h"
 #include "reception/ProtocolPrinter.h"
 
 #include "catalog/DemoCatalog.h"
 #include "reports/ReportBuilder.h"
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/PdfExport.h"
+
+#include "common/Formats.h"
 
 #include <QDir>
 #include <QProcess>
@@ -162,6 +165,68 @@ private slots:
         // The template takes what the job hands it.
         reports::PdfExport::write(reports::buildReport(job), folder.filePath(u"protocolo.pdf"_qs));
         QVERIFY(QFileInfo(folder.filePath(u"protocolo.pdf"_qs)).size() > 0);
+    }
+
+    void promissoryNote_data()
+    {
+        QTest::addColumn<int>("stored"); // highest note number already stored, 0: none
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QDate>("vencimento");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("first note") << 0 << 150.0 << QDate(2026, 3, 5) << 1 << u"CENTO E CINQUENTA REAIS"_qs
+                                    << u"5  de  março  de 2026"_qs << QString();
+        QTest::newRow("numbered after the highest") << 41 << 21.05 << QDate(2026, 12, 31) << 42
+                                                    << u"VINTE E UM REAIS E CINCO CENTAVOS"_qs
+                                                    << u"31  de  dezembro  de 2026"_qs << QString();
+        QTest::newRow("due date missing refused") << 41 << 10.0 << QDate() << 0 << QString() << QString()
+                                                  << u"Informe uma data de vencimento válida."_qs;
+    }
+    void promissoryNote()
+    {
+        QFETCH(int, stored);
+        QFETCH(double, valor);
+        QFETCH(QDate, vencimento);
+        QFETCH(int, number);
+        QFETCH(QString, words);
+        QFETCH(QString, due);
+        QFETCH(QString, error);
+        ReceptionFixture f;
+        QTemporaryDir folder;
+        installTemplates(f, folder.path());
+        f.db().exec(u"update laborato set licenca = 'LABORATORIO MODELO LTDA', cnpj = '12.345.678/0001-90'"_qs);
+        f.session.loadLaboratory();
+        f.addRequisition(kCode, u"0001X00001"_qs, QDate(2025, 2, 3));
+        if (stored > 0)
+            f.db().exec(u"insert into promissoria (id, nome) values (:n, 'ANTIGA')"_qs, {{u"n"_qs, stored}});
+        PromissoryService service(f.session);
+        PromissoryService::Typed typed{vencimento, valor, u"123.456.789-00"_qs, u"CAMPINAS - SP"_qs, u"RUA DAS FLORES, 10"_qs};
+        int got = 0;
+        QCOMPARE(ReceptionFixture::errorOf([&] { got = service.save(kCode, typed); }), error);
+        QCOMPARE(got, number);
+        QCOMPARE(f.count(u"select count(*) from promissoria"_qs), qint64(stored > 0) + qint64(error.isEmpty()));
+        if (!error.isEmpty())
+            return;
+        const QVariantMap note = service.read(number);
+        QCOMPARE(note.value(u"VALOREXTENSO"_qs).toString(), words);
+        QCOMPARE(note.value(u"VENCIMENTOEXTENSO"_qs).toString(), due);
+        QCOMPARE(note.value(u"VENCIMENTO"_qs).toDate(), vencimento);
+        QCOMPARE(note.value(u"DATA"_qs).toString(), common::formatDate(QDate::currentDate()));
+        QCOMPARE(note.value(u"DATAEXTENSO"_qs).toString(),
+                 u"CAMPINAS - SP - "_qs + PromissoryService::dateInWords(QDate::currentDate()));
+        QCOMPARE(note.value(u"EMITENTE"_qs).toString(), u"MARIA DA SILVA"_qs);
+        QCOMPARE(note.value(u"PACIENTE"_qs).toString(), u"0001X00001"_qs);
+        QCOMPARE(note.value(u"PARA"_qs).toString(), u"LABORATORIO MODELO LTDA"_qs);
+        QCOMPARE(note.value(u"PARACNPJ"_qs).toString(), u"12.345.678/0001-90"_qs);
+        const reports::PrintJob job = service.job(note);
+        QCOMPARE(job.datasets.value(u"protocolo"_qs).value(0, u"ID"_qs).toInt(), number);
+        const QString pdf = (qEnvironmentVariableIsSet("KESTROVA_PRINT_DIR") ? qEnvironmentVariable("KESTROVA_PRINT_DIR")
+                                                                               : folder.path())
+                            + u"/promissoria.pdf"_qs;
+        reports::PdfExport::write(reports::buildReport(job), pdf);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     // The protocol and a label sheet of the demonstration catalog, as PDF files kept in
