@@ -1,5 +1,6 @@
 #include "reception/CaixaService.h"
 
+#include "reception/PostNumbers.h"
 #include "reception/RequisitionStore.h"
 
 #include "common/UserError.h"
@@ -79,7 +80,19 @@ void CaixaService::checkOpen(const QString &codigoInt)
 
 CaixaService::Next CaixaService::close(const QString &codigoInt, const Boxes &boxes)
 {
-    data::Transaction tx(m_session.db());
+    Next next = Next::Nothing;
+    // A second workstation closing the same account waits on the requisition's row, then
+    // starts again and finds it closed.
+    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
+        next = closeIn(tx, codigoInt, boxes);
+        tx.commit();
+        return codigoInt;
+    });
+    return next;
+}
+
+CaixaService::Next CaixaService::closeIn(data::Transaction &tx, const QString &codigoInt, const Boxes &boxes)
+{
     const Record r = readExisting(tx, codigoInt);
     if (!text(r, "PAGO").isEmpty())
         throw common::TextError(alreadyClosed());
@@ -123,14 +136,24 @@ CaixaService::Next CaixaService::close(const QString &codigoInt, const Boxes &bo
                           {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))}});
         next = Next::Observations;
     }
-    tx.commit();
     return next;
 }
 
 bool CaixaService::saveBilling(const QString &codigoInt, const QString &forma, const QDate &dataPre, const QString &obs)
 {
     checkForm(forma, dataPre, incomplete());
-    data::Transaction tx(m_session.db());
+    QString pago;
+    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
+        pago = saveBillingIn(tx, codigoInt, forma, dataPre, obs);
+        tx.commit();
+        return codigoInt;
+    });
+    return pago == kNao;
+}
+
+QString CaixaService::saveBillingIn(data::Transaction &tx, const QString &codigoInt, const QString &forma,
+                                   const QDate &dataPre, const QString &obs)
+{
     const Record r = readExisting(tx, codigoInt);
     const double sinal = number(r, "SINAL");
     const QString pago = paidAnswer(sinal, number(r, "PRECO") - number(r, "DESCONTO"));
@@ -148,8 +171,7 @@ bool CaixaService::saveBilling(const QString &codigoInt, const QString &forma, c
                       {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))},
                       {QStringLiteral("FORMA"), faturado == QLatin1String("S") ? QStringLiteral("CV") : forma},
                       {QStringLiteral("DATA_PRE"), dataPre}});
-    tx.commit();
-    return pago == kNao;
+    return pago;
 }
 
 void CaixaService::saveObservations(const QString &codigoInt, const QString &obs)
@@ -168,7 +190,15 @@ double CaixaService::balance(const QString &codigoInt)
 void CaixaService::settle(const QString &codigoInt, const QString &forma, const QDate &dataPre)
 {
     checkForm(forma, dataPre, settlementIncomplete());
-    data::Transaction tx(m_session.db());
+    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
+        settleIn(tx, codigoInt, forma, dataPre);
+        tx.commit();
+        return codigoInt;
+    });
+}
+
+void CaixaService::settleIn(data::Transaction &tx, const QString &codigoInt, const QString &forma, const QDate &dataPre)
+{
     const Record r = readExisting(tx, codigoInt);
     if (text(r, "PAGO") != kNao)
         throw common::TextError(noDebt());
@@ -195,7 +225,6 @@ void CaixaService::settle(const QString &codigoInt, const QString &forma, const 
     entry.usuario = m_session.usuario();
     entry.codnet = m_session.lab(QStringLiteral("CODNET"));
     session::ActivityLog(tx).append(entry);
-    tx.commit();
 }
 
 CaixaService::Discount CaixaService::calculate(double subtotal, double percent)

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+namespace data { class Transaction; }
 namespace session { class Session; }
 
 namespace reception {
@@ -80,6 +81,12 @@ public:
     static qint64 cents(double value);
 
 private:
+    // The steps of one attempt, inside the caller's transaction.
+    Next closeIn(data::Transaction &tx, const QString &codigoInt, const Boxes &boxes);
+    QString saveBillingIn(data::Transaction &tx, const QString &codigoInt, const QString &forma, const QDate &dataPre,
+                          const QString &obs);
+    void settleIn(data::Transaction &tx, const QString &codigoInt, const QString &forma, const QDate &dataPre);
+
     session::Session &m_session;
 };
 

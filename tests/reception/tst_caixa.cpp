@@ -6,10 +6,13 @@
 
 #include <QTest>
 
+#include <thread>
+
 using namespace reception;
 
 namespace {
 const auto errorOf = &ReceptionFixture::errorOf;
+QString kCode() { return u"001-0000000001"_qs; }
 } // namespace
 
 // Closing a requisition's account on a real database: what the requisition keeps and
@@ -150,6 +153,53 @@ private slots:
                  qint64(logs));
         if (actions.startsWith(u"CB"_qs) && error.isEmpty())
             QCOMPARE(r.value(u"OBS"_qs).toString(), u"SEM MATERIAL"_qs);
+    }
+
+    // Another workstation holds the account mid-close; this one waits, starts again and
+    // finds it closed, so the money goes into the cash book once.
+    void twoWorkstations_data()
+    {
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("pagoBefore");
+        QTest::addColumn<QChar>("action"); // C "Caixa", A settlement
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plan account closed at once on two workstations")
+            << u"S"_qs << QString() << QChar(u'C') << CaixaService::alreadyClosed();
+        QTest::newRow("balance settled at once on two workstations")
+            << u"N"_qs << u"NÃO"_qs << QChar(u'A') << CaixaService::noDebt();
+    }
+    void twoWorkstations()
+    {
+        QFETCH(QString, faturado);
+        QFETCH(QString, pagoBefore);
+        QFETCH(QChar, action);
+        QFETCH(QString, error);
+        ReceptionFixture f;
+        f.addRequisition(kCode(), u"0001X00001"_qs, QDate(2025, 2, 3),
+                         {{u"FATURADO"_qs, faturado}, {u"PRECO"_qs, 100.0}, {u"SINAL"_qs, 50.0},
+                          {u"PAGO"_qs, pagoBefore.isEmpty() ? QVariant() : QVariant(pagoBefore)}});
+        data::Db other(f.database.settings());
+        auto held = std::make_unique<data::Transaction>(other);
+        held->exec(u"update paciente set pago = 'SIM', sinal = 100 where codigo_int = :c"_qs, {{u"c"_qs, kCode()}});
+        held->exec(u"insert into caixa (doc, forma, credito) values (:c, 'XX', 50)"_qs, {{u"c"_qs, kCode()}});
+        QString got;
+        std::thread workstation([&] {
+            got = errorOf([&] {
+                CaixaService service(f.session);
+                CaixaService::Boxes boxes;
+                boxes.subtotal = 100.0;
+                action == u'C' ? void(service.close(kCode(), boxes)) : service.settle(kCode(), u"DI"_qs, QDate());
+            });
+        });
+        // This workstation is waiting on the row once its statement shows in the monitor.
+        data::Db monitor(f.database.settings());
+        QTRY_VERIFY(monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 and "
+                                      "mon$attachment_id <> current_connection and mon$sql_text starting with 'update'"_qs)
+                    > 0);
+        held->commit();
+        workstation.join();
+        QCOMPARE(got, error);
+        QCOMPARE(f.count(u"select count(*) from caixa"_qs), 1);
     }
 
     void discount_data()
