@@ -1,0 +1,127 @@
+#include "ReceptionFixture.h"
+#include "ScreenTestHelpers.h"
+
+#include "reception/ui/FrmPedidos.h"
+
+#include "catalog/DemoCatalog.h"
+#include "common/Formats.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace reception;
+
+namespace {
+const QString kReq = u"001-0000000007"_qs;
+
+void press(int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); }
+} // namespace
+
+// The ordering screen driven from the keyboard over the demonstration catalog.
+class TestPedidosScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keyboard_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("three exams by code and the thyroid group")
+            << QStringList{u"GLI"_qs, u"URE"_qs, u"CRE"_qs} << u"TIREOIDE"_qs << 5 << QStringList();
+        QTest::newRow("check-up group after three of its exams: one message for each")
+            << QStringList{u"GLI"_qs, u"URE"_qs, u"CRE"_qs} << u"CHECK-UP BÁSICO"_qs << 8
+            << QStringList{u"O exame GLICOSE já foi cadastrada nesta requisição!"_qs,
+                           u"O exame UREIA já foi cadastrada nesta requisição!"_qs,
+                           u"O exame CREATININA já foi cadastrada nesta requisição!"_qs};
+        QTest::newRow("unknown code refused, the others added")
+            << QStringList{u"GLI"_qs, u"XYZ"_qs, u"URE"_qs} << QString() << 2
+            << QStringList{u"Código do Exame não cadastrado. Confira o código digitado!"_qs};
+        QTest::newRow("the same code twice: refused the second time")
+            << QStringList{u"GLI"_qs, u"GLI"_qs} << QString() << 1
+            << QStringList{u"O exame GLICOSE já foi cadastrada nesta requisição!"_qs};
+    }
+    void keyboard()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, group);
+        QFETCH(int, rows);
+        QFETCH(QStringList, messages);
+        ReceptionFixture f;
+        catalog::DemoCatalog::load(f.db());
+        f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2), {{u"C_CONV"_qs, u"002"_qs}, {u"DESCONTO"_qs, 5.0}});
+
+        FrmPedidos screen(f.session, u"FrmPedidos"_qs, kReq);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *code = child<QLineEdit>(&screen, "edCodigo");
+        for (const QString &c : codes) {
+            press(Qt::Key_F5);
+            QTRY_COMPARE(QApplication::focusWidget(), code);
+            QTest::keyClicks(code, c.toLower());
+            press(c == codes.first() ? Qt::Key_F6 : Qt::Key_Return);
+            if (code->isEnabled())
+                press(Qt::Key_F7);
+        }
+        if (!group.isEmpty()) {
+            auto *groups = child<QComboBox>(&screen, "cbGrupo");
+            groups->setFocus();
+            QTest::keyClicks(groups, group.left(3));
+            QCOMPARE(groups->currentText(), group);
+            press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&screen, "btnPorGrupo"));
+            press(Qt::Key_Space);
+            QCOMPARE(groups->currentIndex(), -1);
+        }
+
+        QCOMPARE(child<QTableView>(&screen, "gridExames")->model()->rowCount(), rows);
+        QCOMPARE(f.dialogs.texts(), messages);
+        const double preco = f.db().scalar(u"select sum(valor) from resultdia where codigo_int = :c"_qs, {{u"c"_qs, kReq}}).toDouble();
+        QCOMPARE(child<QLineEdit>(&screen, "edPRECO")->text(), common::formatMoney(preco));
+        QCOMPARE(child<QLineEdit>(&screen, "edDESCONTO")->text(), u"0,00"_qs);
+        QCOMPARE(f.count(u"select count(*) from paciente where t_exame = :n"_qs, {{u"n"_qs, rows}}), 1);
+        QCOMPARE(code->isEnabled(), false);
+        QCOMPARE(child<QPushButton>(&screen, "btnNovo")->isVisible(), true);
+    }
+
+    // The function keys press only buttons that could be pressed by hand; F4 leaves without
+    // turning "X" marks back into "P", the close icon turns them.
+    void keysAndLeaving_data()
+    {
+        QTest::addColumn<bool>("byF4");
+        QTest::addColumn<QString>("dep");
+        QTest::newRow("F4: marks kept") << true << u"X"_qs;
+        QTest::newRow("Sair: X back to P") << false << u"P"_qs;
+    }
+    void keysAndLeaving()
+    {
+        QFETCH(bool, byF4);
+        QFETCH(QString, dep);
+        ReceptionFixture f;
+        f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2));
+        f.addExam(kReq, u"GLI"_qs, 1);
+        FrmPedidos screen(f.session, u"FrmPedidosEditar"_qs, kReq);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(screen.objectName(), u"FrmPedidosEditar"_qs);
+        press(Qt::Key_F5);
+        press(Qt::Key_F3); // "Caixa" is disabled during an entry
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        press(Qt::Key_F7);
+        press(Qt::Key_F3);
+        QCOMPARE(f.dialogs.texts(), QStringList{u"Em construção: Caixa"_qs});
+        if (byF4)
+            press(Qt::Key_F4);
+        else
+            child<QPushButton>(&screen, "btnSair")->click();
+        QTRY_COMPARE(screen.isVisible(), false);
+        QCOMPARE(f.db().scalar(u"select dep from resultdia"_qs).toString(), dep);
+    }
+};
+
+QTEST_MAIN(TestPedidosScreen)
+#include "tst_pedidosscreen.moc"
