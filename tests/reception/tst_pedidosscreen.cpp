@@ -1,7 +1,13 @@
 #include "ReceptionFixture.h"
 #include "ScreenTestHelpers.h"
 
+#include "reception/RegistrationService.h"
+#include "reception/ui/FrmCadastro.h"
 #include "reception/ui/FrmPedidos.h"
+#include "reception/ui/ReceptionScreens.h"
+
+#include "catalog/ui/CatalogScreens.h"
+#include "session/ui/ScreenRegistry.h"
 
 #include "catalog/DemoCatalog.h"
 #include "common/Formats.h"
@@ -11,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace reception;
 
@@ -120,6 +127,67 @@ private slots:
             child<QPushButton>(&screen, "btnSair")->click();
         QTRY_COMPARE(screen.isVisible(), false);
         QCOMPARE(f.db().scalar(u"select dep from resultdia"_qs).toString(), dep);
+    }
+
+
+    // Opened by name: the registration screen names its requisition, the picker hands
+    // back its exam; without a requisition the screen does not open.
+    void openedByName_data()
+    {
+        QTest::addColumn<bool>("fromRegistration");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("from the registration, GLI picked with Enter") << true << u"GLI"_qs << QStringList();
+        QTest::newRow("without a requisition: refused in Portuguese")
+            << false << QString() << QStringList{u"Grave a requisição antes de incluir os exames."_qs};
+    }
+    void openedByName()
+    {
+        QFETCH(bool, fromRegistration);
+        QFETCH(QString, picked);
+        QFETCH(QStringList, messages);
+        ReceptionFixture f;
+        catalog::DemoCatalog::load(f.db());
+        f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2), {{u"C_CONV"_qs, u"002"_qs}});
+        session::ScreenRegistry screens;
+        reception::registerReceptionScreens(screens);
+        catalog::registerCatalogScreens(screens);
+        f.session.setScreens(&screens);
+        FrmCadastro registration(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(kReq));
+        QWidget nobody;
+
+        QString opened, code, typed;
+        const auto orderingScreen = [&](QWidget *modal) {
+            opened = modal->objectName();
+            code = child<QLineEdit>(modal, "edCODIGO_INT")->text();
+            // The picker is the modal over this one once it is up.
+            QTimer::singleShot(0, [] {
+                if (!QTest::qWaitFor([] { return QApplication::activeModalWidget()->objectName() == u"FrmPegaExameEditar"_qs; }))
+                    return;
+                QWidget *picker = QApplication::activeModalWidget();
+                auto *grid = child<QTableView>(picker, "gridExames");
+                auto *search = child<QLineEdit>(picker, "edPesquisa");
+                if (!QTest::qWaitFor([grid] { return grid->model()->rowCount() > 0; }))
+                    return;
+                QTest::keyClicks(search, u"GLIC"_qs);
+                QTest::keyClick(search, Qt::Key_Return);
+                QTest::keyClick(grid, Qt::Key_Return);
+            });
+            child<QPushButton>(modal, "btnNovo")->click();
+            child<QPushButton>(modal, "btnPegaExame")->click();
+            typed = child<QLineEdit>(modal, "edCodigo")->text();
+            static_cast<QDialog *>(modal)->reject();
+        };
+        if (fromRegistration) {
+            whenModalOpens(orderingScreen);
+            child<QPushButton>(&registration, "btnExames")->click();
+        } else {
+            QCOMPARE(screens.open(u"FrmPedidos"_qs, f.session, &nobody), session::ScreenRegistry::Result::Closed);
+        }
+        QCOMPARE(opened, fromRegistration ? u"FrmPedidosEditar"_qs : QString());
+        QCOMPARE(code, fromRegistration ? kReq : QString());
+        QCOMPARE(typed, picked);
+        QCOMPARE(f.dialogs.texts(), messages);
     }
 };
 
