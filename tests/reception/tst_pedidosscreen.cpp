@@ -1,6 +1,7 @@
 #include "ReceptionFixture.h"
 #include "ScreenTestHelpers.h"
 
+#include "reception/OrderingService.h"
 #include "reception/RegistrationService.h"
 #include "reception/ui/FrmCadastro.h"
 #include "reception/ui/FrmPedidos.h"
@@ -129,6 +130,71 @@ private slots:
         QCOMPARE(f.db().scalar(u"select dep from resultdia"_qs).toString(), dep);
     }
 
+
+    // The screen's other actions, answered Sim or Não.
+    void actions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("exams");
+        QTest::addColumn<QString>("pago");
+        QTest::addColumn<bool>("entry");
+        const QString remove = u"Deseja excluir o exame GLICOSE da requisição?"_qs;
+        const QString reopen = u"Requisição finalizada, deseja reabrir a requisição?"_qs;
+        QTest::newRow("Excluir, Não: the exam stays") << u"excluir"_qs << false << QStringList{remove} << 2 << u"SIM"_qs << false;
+        QTest::newRow("Excluir, Sim: the exam goes, payment cleared") << u"excluir"_qs << true << QStringList{remove} << 1 << QString() << false;
+        QTest::newRow("Novo on a paid requisition, Não: stays closed") << u"novo"_qs << false << QStringList{reopen} << 2 << u"SIM"_qs << false;
+        QTest::newRow("Novo on a paid requisition, Sim: reopened, Novo pressed again")
+            << u"novo"_qs << true << QStringList{reopen} << 2 << QString() << false;
+        QTest::newRow("urine exam for a support laboratory asks for its data")
+            << u"urina"_qs << true << QStringList() << 3 << QString() << false;
+    }
+    void actions()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, messages);
+        QFETCH(int, exams);
+        QFETCH(QString, pago);
+        QFETCH(bool, entry);
+        ReceptionFixture f;
+        catalog::DemoCatalog::load(f.db());
+        f.db().exec(u"update exame set alvaro = 'SIM', tubo = 'URI' where c_exame = 'EAS'"_qs);
+        f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2), {{u"C_CONV"_qs, u"002"_qs}});
+        OrderingService(f.session).addExam(kReq, u"GLI"_qs);
+        OrderingService(f.session).addExam(kReq, u"URE"_qs);
+        f.db().exec(u"update paciente set pago = 'SIM'"_qs);
+        FrmPedidos screen(f.session, u"FrmPedidosIncluir"_qs, kReq);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        f.dialogs.answer(yes);
+        auto *code = child<QLineEdit>(&screen, "edCodigo");
+        if (action == u"excluir"_qs) {
+            child<QTableView>(&screen, "gridExames")->selectRow(0);
+            press(Qt::Key_F8);
+        } else if (action == u"novo"_qs) {
+            press(Qt::Key_F5);
+        } else {
+            f.db().exec(u"update paciente set pago = null"_qs);
+            press(Qt::Key_F5);
+            QTest::keyClicks(code, u"EAS"_qs);
+            press(Qt::Key_F6);
+            auto *box = child<QWidget>(&screen, "boxAdicionais");
+            QCOMPARE(box->isVisible(), true);
+            QTest::keyClicks(child<QLineEdit>(&screen, "edVOLUME"), u"1500"_qs);
+            child<QPushButton>(&screen, "btnGravarAdicionais")->click();
+            QCOMPARE(box->isVisible(), false);
+            QCOMPARE(f.db().scalar(u"select volume from resultdia where c_exame = 'EAS'"_qs).toString(), u"1500"_qs);
+            child<QTableView>(&screen, "gridExames")->doubleClicked(child<QTableView>(&screen, "gridExames")->model()->index(0, 0));
+            QCOMPARE(box->isVisible(), false); // GLI goes to no support laboratory
+        }
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(child<QTableView>(&screen, "gridExames")->model()->rowCount(), exams);
+        QCOMPARE(f.db().scalar(u"select pago from paciente"_qs).toString(), pago);
+        QCOMPARE(child<QLineEdit>(&screen, "edPAGO")->text(), pago);
+        QCOMPARE(code->isEnabled(), entry);
+    }
 
     // Opened by name: the registration screen names its requisition, the picker hands
     // back its exam; without a requisition the screen does not open.
