@@ -207,6 +207,33 @@ private slots:
         QCOMPARE(f.req(u"labdb"_qs), QVariant());
     }
 
+    // The catalog's columns are wider than the requisition's copies of them.
+    void widerCatalogValues_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("EXAME.CURVA into one letter") << u"exame"_qs << u"curva"_qs << u"NÃO"_qs << u"N"_qs;
+        QTest::newRow("EXAME.MATERIAL cut at 100") << u"exame"_qs << u"material"_qs << QString(150, u'M') << QString(100, u'M');
+        QTest::newRow("EXAME.CODPARDINI cut at 15") << u"exame"_qs << u"codpardini"_qs << u"P2345678901234567890"_qs
+                                                   << u"P23456789012345"_qs;
+        QTest::newRow("DEFINE.FORMULA cut at 50") << u"define"_qs << u"formula"_qs << QString(60, u'F') << QString(50, u'F');
+    }
+    void widerCatalogValues()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        OrderingFixture f;
+        f.exam(u"HEM"_qs, {}, 1);
+        f.db().exec(u"update %1 set %2 = :v"_qs.arg(table, column), {{u"v"_qs, value}});
+        QCOMPARE(errorOf([&] { f.service.addExam(kReq, u"HEM"_qs); }), QString());
+        const QString copy = table == u"define"_qs ? u"result"_qs : u"resultdia"_qs;
+        QCOMPARE(f.db().scalar(u"select %1 from %2"_qs.arg(column, copy)).toString(), stored);
+    }
+
     void procedureCode_data()
     {
         QTest::addColumn<QString>("cTab");
@@ -242,20 +269,24 @@ private slots:
     {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QString>("broken");
+        QTest::addColumn<bool>("addNew");
         QTest::addColumn<QStringList>("duplicates");
         QTest::addColumn<int>("examRows");
         QTest::addColumn<double>("preco");
         QTest::newRow("three members added, no log row, no pending marks")
-            << QStringList() << QString() << QStringList() << 3 << 30.0;
+            << QStringList() << QString() << true << QStringList() << 3 << 30.0;
         QTest::newRow("one message for each member already ordered, the others added")
-            << QStringList{u"GLI"_qs, u"URE"_qs} << QString() << QStringList{u"EXAME GLI"_qs, u"EXAME URE"_qs} << 3 << 30.0;
+            << QStringList{u"GLI"_qs, u"URE"_qs} << QString() << true << QStringList{u"EXAME GLI"_qs, u"EXAME URE"_qs} << 3 << 30.0;
+        QTest::newRow("a single entry in progress: duplicates told, nothing added")
+            << QStringList{u"GLI"_qs} << QString() << false << QStringList{u"EXAME GLI"_qs} << 1 << 10.0;
         QTest::newRow("a member's result line refused: none of the group added")
-            << QStringList() << u"result"_qs << QStringList() << 0 << 0.0;
+            << QStringList() << u"result"_qs << true << QStringList() << 0 << 0.0;
     }
     void group()
     {
         QFETCH(QStringList, before);
         QFETCH(QString, broken);
+        QFETCH(bool, addNew);
         QFETCH(QStringList, duplicates);
         QFETCH(int, examRows);
         QFETCH(double, preco);
@@ -272,7 +303,7 @@ private slots:
             f.breakTable(broken, u"insert"_qs);
 
         QStringList found;
-        const QString error = errorOf([&] { found = f.service.addGroup(kReq, u"ROTINA"_qs); });
+        const QString error = errorOf([&] { found = f.service.addGroup(kReq, u"ROTINA"_qs, addNew); });
         QCOMPARE(error.isEmpty(), broken.isEmpty());
         QCOMPARE(found, duplicates);
         QCOMPARE(f.rows(u"resultdia"_qs), qint64(examRows));
@@ -280,7 +311,7 @@ private slots:
         QCOMPARE(f.req(u"preco"_qs).toDouble(), preco);
         QCOMPARE(f.count(u"select count(*) from logs"_qs), logsBefore);
         QCOMPARE(f.req(u"lancado"_qs), QVariant());
-        QCOMPARE(f.req(u"desconto"_qs).toDouble(), broken.isEmpty() ? 0.0 : 10.0);
+        QCOMPARE(f.req(u"desconto"_qs).toDouble(), broken.isEmpty() && addNew ? 0.0 : 10.0);
         if (broken.isEmpty() && before.isEmpty()) {
             QCOMPARE(f.count(u"select count(*) from resultdia where dep is null and campo1 is null"_qs), 3);
             QCOMPARE(f.req(u"interfc"_qs).toString(), u"S"_qs);
