@@ -147,6 +147,9 @@ private slots:
         QTest::newRow("Novo on a paid requisition, Não: stays closed") << u"novo"_qs << false << QStringList{reopen} << 2 << u"SIM"_qs << false;
         QTest::newRow("Novo on a paid requisition, Sim: reopened, Novo pressed again")
             << u"novo"_qs << true << QStringList{reopen} << 2 << QString() << false;
+        QTest::newRow("unknown code left with Tab, then F6: told once, entry kept")
+            << u"tab"_qs << true << QStringList{u"Código do Exame não cadastrado. Confira o código digitado!"_qs} << 2
+            << QString() << true;
         QTest::newRow("urine exam for a support laboratory asks for its data")
             << u"urina"_qs << true << QStringList() << 3 << QString() << false;
     }
@@ -164,7 +167,8 @@ private slots:
         f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2), {{u"C_CONV"_qs, u"002"_qs}});
         OrderingService(f.session).addExam(kReq, u"GLI"_qs);
         OrderingService(f.session).addExam(kReq, u"URE"_qs);
-        f.db().exec(u"update paciente set pago = 'SIM'"_qs);
+        if (action == u"excluir"_qs || action == u"novo"_qs)
+            f.db().exec(u"update paciente set pago = 'SIM'"_qs);
         FrmPedidos screen(f.session, u"FrmPedidosIncluir"_qs, kReq);
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -175,8 +179,14 @@ private slots:
             press(Qt::Key_F8);
         } else if (action == u"novo"_qs) {
             press(Qt::Key_F5);
+        } else if (action == u"tab"_qs) {
+            press(Qt::Key_F5);
+            QTest::keyClicks(code, u"XYZ"_qs);
+            press(Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), child<QPushButton>(&screen, "btnPegaExame"));
+            QCOMPARE(f.dialogs.texts(), messages); // told on leaving the box
+            press(Qt::Key_F6);
         } else {
-            f.db().exec(u"update paciente set pago = null"_qs);
             press(Qt::Key_F5);
             QTest::keyClicks(code, u"EAS"_qs);
             press(Qt::Key_F6);

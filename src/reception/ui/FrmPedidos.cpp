@@ -158,9 +158,10 @@ void FrmPedidos::lookUp(const QString &text)
 void FrmPedidos::warnNotRegistered()
 {
     // Leaving the box and then pressing "Gravar" tell of the same code once.
-    if (m_warnedCode != m_lookedUp)
-        m_session.dialogs().warn(OrderingService::notRegistered());
+    const bool told = m_warnedCode == m_lookedUp;
     m_warnedCode = m_lookedUp;
+    if (!told)
+        m_session.dialogs().warn(OrderingService::notRegistered());
     ui->btnPegaExame->setFocus();
 }
 
@@ -174,7 +175,9 @@ void FrmPedidos::leaveCode()
 bool FrmPedidos::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->edCodigo && ui->edCodigo->isEnabled()) {
-        if (event->type() == QEvent::FocusOut)
+        // A message box or another window taking the focus is not leaving the box.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             leaveCode();
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
