@@ -206,6 +206,29 @@ private slots:
         QCOMPARE(code->isEnabled(), entry);
     }
 
+    // Clearing a pending-material mark launches the requisition again except on FrmPedidosIncluir.
+    void materialMarkByVariant_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("lancado");
+        QTest::newRow("FrmPedidos") << u"FrmPedidos"_qs << u"P"_qs;
+        QTest::newRow("FrmPedidosEditar") << u"FrmPedidosEditar"_qs << u"P"_qs;
+        QTest::newRow("FrmPedidosIncluir: only cleared") << u"FrmPedidosIncluir"_qs << u"X"_qs;
+    }
+    void materialMarkByVariant()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, lancado);
+        ReceptionFixture f;
+        f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2), {{u"LANCADO"_qs, u"X"_qs}});
+        f.addExam(kReq, u"GLI"_qs, 1);
+        f.db().exec(u"update resultdia set dep = 'P'"_qs);
+        FrmPedidos screen(f.session, variant, kReq);
+        screen.toggleMaterialMark(u"GLI"_qs);
+        QCOMPARE(f.db().scalar(u"select dep from resultdia"_qs).toString(), QString());
+        QCOMPARE(f.db().scalar(u"select lancado from paciente"_qs).toString(), lancado);
+    }
+
     // Opened by name: the registration screen names its requisition, the picker hands
     // back its exam; without a requisition the screen does not open.
     void openedByName_data()

@@ -306,6 +306,15 @@ void FrmPedidos::notBuiltHere(const QString &caption)
     m_session.dialogs().inform(u"Em construção: "_qs + caption);
 }
 
+void FrmPedidos::toggleMaterialMark(const QString &exam)
+{
+    const bool clearingOnly = objectName() == u"FrmPedidosIncluir"_qs;
+    common::guarded(m_session.dialogs(), [&] {
+        m_service.toggleMaterialMark(m_codigoInt, exam, clearingOnly);
+        reload();
+    });
+}
+
 void FrmPedidos::sairSemMarcar()
 {
     m_markOnLeaving = false;

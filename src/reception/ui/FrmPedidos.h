@@ -36,6 +36,9 @@ public:
     void excluir();
     // "Sair" without the step of the close icon (F4).
     void sairSemMarcar();
+    // A double click on the pending-material column of the payment and protocol boxes:
+    // FrmPedidosIncluir only clears a mark, the others also launch the requisition again.
+    void toggleMaterialMark(const QString &exam);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
