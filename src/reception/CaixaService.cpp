@@ -67,6 +67,13 @@ void checkForm(const QString &forma, const QDate &dataPre, const QString &messag
 
 } // namespace
 
+data::Rows CaixaService::exams(const QString &codigoInt)
+{
+    return m_session.db().query(
+        QStringLiteral("select c_exame, descricao, dep from resultdia where codigo_int = :vcod order by id"),
+        {{QStringLiteral("vcod"), codigoInt}});
+}
+
 qint64 CaixaService::cents(double value)
 {
     return std::llround(value * 100.0);
@@ -241,26 +248,6 @@ void CaixaService::acceptDiscount(const QString &codigoInt, const Discount &disc
         throw common::TextError(discountClosed());
     RequisitionStore(m_session.db()).update(codigoInt, {{QStringLiteral("DESCONTO"), discount.valor},
                                                        {QStringLiteral("SINAL"), discount.final}});
-}
-
-QString CaixaService::togglePending(const QString &codigoInt, const QString &cExame, const QString &obs)
-{
-    const data::Params key{{QStringLiteral("vcod"), codigoInt}, {QStringLiteral("vexame"), cExame}};
-    const data::Rows exam = m_session.db().query(
-        QStringLiteral("select dep, descricao from resultdia where codigo_int = :vcod and c_exame = :vexame"), key);
-    if (exam.isEmpty())
-        return obs;
-    if (exam.text(0, QStringLiteral("DEP")) == QLatin1String("P")) {
-        m_session.db().exec(QStringLiteral("update resultdia set dep = null where codigo_int = :vcod and c_exame = :vexame"),
-                            key);
-        return obs;
-    }
-    data::Transaction tx(m_session.db());
-    tx.exec(QStringLiteral("update resultdia set dep = 'P' where codigo_int = :vcod and c_exame = :vexame"), key);
-    tx.exec(QStringLiteral("update paciente set lancado = 'P' where codigo_int = :vcod"), key);
-    tx.commit();
-    const QString descricao = exam.text(0, QStringLiteral("DESCRICAO"));
-    return obs.isEmpty() ? QStringLiteral("Faltou material para : ") + descricao : obs + QStringLiteral(" - ") + descricao;
 }
 
 } // namespace reception

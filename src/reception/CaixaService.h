@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Rows.h"
+
 #include <QDate>
 #include <QString>
 
@@ -72,10 +74,8 @@ public:
     // "Aceitar": DESCONTO := v_desc, SINAL := v_final.
     void acceptDiscount(const QString &codigoInt, const Discount &discount);
 
-    // A double click on an exam of the boxes' grid: marks it pending for want of material
-    // (its DEP and the requisition's LANCADO "P") and returns the observations with its name added, or clears
-    // the mark and returns them unchanged.
-    QString togglePending(const QString &codigoInt, const QString &cExame, const QString &obs);
+    // The exams of the boxes' grid with their pending-material mark (DEP).
+    data::Rows exams(const QString &codigoInt);
 
     // Money compared as it is shown: to the cent.
     static qint64 cents(double value);

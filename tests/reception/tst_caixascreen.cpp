@@ -273,31 +273,54 @@ private slots:
         QCOMPARE(f.dialogs.previews[0].datasets.value(u"protocolo"_qs).value(0, u"ID"_qs).toInt(), 7);
     }
 
-    // A double click marks an exam pending and names it in the observations; again, clears it.
+    // A double click on the grid marks an exam pending, after what was typed, or clears the
+    // mark; cleared from the inclusion screen it does not launch the requisition again.
+    void pendingMaterial_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("depBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("obsAfter");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("lancado");
+        QTest::newRow("mark added after the typed observations")
+            << u"FrmPedidos"_qs << QString() << u"JEJUM"_qs << u"JEJUM - EXAME GLI"_qs << true << u"P"_qs;
+        QTest::newRow("mark on empty observations")
+            << u"FrmPedidos"_qs << QString() << QString() << u"Faltou material para : EXAME GLI"_qs << true << u"P"_qs;
+        QTest::newRow("mark cleared on FrmPedidos launches again")
+            << u"FrmPedidos"_qs << u"P"_qs << u"JEJUM"_qs << u"JEJUM"_qs << false << u"P"_qs;
+        QTest::newRow("mark cleared on FrmPedidosIncluir only clears")
+            << u"FrmPedidosIncluir"_qs << u"P"_qs << QString() << QString() << false << QString();
+    }
     void pendingMaterial()
     {
+        QFETCH(QString, opener);
+        QFETCH(QString, depBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, obsAfter);
+        QFETCH(bool, checked);
+        QFETCH(QString, lancado);
         ReceptionFixture f;
         addAccount(f, u"N"_qs, u"SIM"_qs);
-        f.db().exec(u"update resultdia set dep = null"_qs);
+        f.db().exec(u"update resultdia set dep = :d"_qs, {{u"d"_qs, depBefore}});
         f.dialogs.answer(false);
-        FrmCaixa screen(f.session, kCode);
+        QDialog ordering;
+        ordering.setObjectName(opener);
+        FrmCaixa screen(f.session, kCode, &ordering);
         whenModalOpens([&](QWidget *box) {
             auto *grid = child<QTableWidget>(box, "gridExames");
             auto *obs = child<QPlainTextEdit>(box, "edOBS");
+            obs->setPlainText(typed);
             emit grid->cellDoubleClicked(0, 0);
-            QCOMPARE(obs->toPlainText(), u"Faltou material para : EXAME GLI"_qs);
-            QCOMPARE(grid->item(0, 1)->checkState(), Qt::Checked);
-            emit grid->cellDoubleClicked(0, 0);
-            QCOMPARE(grid->item(0, 1)->checkState(), Qt::Unchecked);
-            emit grid->cellDoubleClicked(0, 0);
-            QCOMPARE(obs->toPlainText(), u"Faltou material para : EXAME GLI - EXAME GLI"_qs);
+            QCOMPARE(obs->toPlainText(), obsAfter);
+            QCOMPARE(grid->item(0, 1)->checkState(), checked ? Qt::Checked : Qt::Unchecked);
             child<QPushButton>(box, "btnGravar")->click();
         });
         child<QPushButton>(&screen, "btnProtocolo")->click();
-        QCOMPARE(f.count(u"select count(*) from resultdia where dep = 'P'"_qs), 1);
-        QCOMPARE(RequisitionStore(f.db()).read(kCode).value(u"LANCADO"_qs).toString(), u"P"_qs);
-        QCOMPARE(RequisitionStore(f.db()).read(kCode).value(u"OBS"_qs).toString(),
-                 u"Faltou material para : EXAME GLI - EXAME GLI"_qs);
+        const Record r = RequisitionStore(f.db()).read(kCode);
+        QCOMPARE(r.value(u"OBS"_qs).toString(), obsAfter);
+        QCOMPARE(r.value(u"LANCADO"_qs).toString(), lancado);
+        QCOMPARE(f.count(u"select count(*) from resultdia where dep = 'P'"_qs), qint64(checked));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "catalog/ui/FrmExamesGrupoVisual.h"
 #include "catalog/ui/FrmExamesPrecos.h"
 #include "catalog/ui/FrmExamesVisual.h"
+#include "catalog/ui/FrmPegaExame.h"
 #include "catalog/ui/FrmMedicoVisual.h"
 #include "catalog/ui/FrmTabelas.h"
 #include "catalog/ui/FrmTubo.h"
@@ -37,6 +38,15 @@ void registerCatalogScreens(session::ScreenRegistry &registry)
     add<FrmExamesInterfc>(registry, "FrmExamesInterfc");
     add<FrmExamesVisual>(registry, "FrmExamesVisual");
     add<FrmExamesGrupoVisual>(registry, "FrmExamesGrupoVisual");
+    // Opened by name from another subsystem: the chosen code goes back in the caller's
+    // dynamic property "C_EXAME".
+    for (const QString &variant : {u"FrmPegaExame"_qs, u"FrmPegaExameIncluir"_qs, u"FrmPegaExameEditar"_qs})
+        registry.add(variant, [variant](session::Session &s, QWidget *parent) -> QDialog * {
+            return new FrmPegaExame(s, variant, [parent](const data::Rows &exams, int row) {
+                if (parent)
+                    parent->setProperty("C_EXAME", exams.value(row, u"C_EXAME"_qs));
+            }, parent);
+        });
 }
 
 } // namespace catalog

@@ -1,7 +1,9 @@
 #include "reception/ui/CaixaBoxes.h"
 
 #include "reception/CaixaService.h"
+#include "reception/OrderingService.h"
 #include "reception/ProtocolPrinter.h"
+#include "reception/RequisitionStore.h"
 
 #include "common/Formats.h"
 #include "common/UserError.h"
@@ -97,13 +99,12 @@ CaixaObsBox::CaixaObsBox(session::Session &session, const QString &codigoInt, Ki
     const bool billing = kind == Kind::Billing;
     setObjectName(billing ? QStringLiteral("FrmCaixaFaturamento") : QStringLiteral("FrmCaixaObservacoes"));
     setWindowTitle(billing ? QStringLiteral("Faturamento e Observações") : QStringLiteral("Observações"));
-    const data::Rows r = session.db().query(QStringLiteral("select pago, obs from paciente where codigo_int = :vcod"),
-                                            {{QStringLiteral("vcod"), codigoInt}});
+    const Record r = RequisitionStore(session.db()).read(codigoInt);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header(windowTitle(), this));
     auto *form = new QFormLayout;
     if (billing) {
-        auto *pago = new QLabel(r.isEmpty() ? QString() : r.text(0, QStringLiteral("PAGO")), this);
+        auto *pago = new QLabel(r.value(QStringLiteral("PAGO")).toString(), this);
         pago->setObjectName(QStringLiteral("lblPAGO"));
         form->addRow(QStringLiteral("Foi pago o valor total?"), pago);
         m_form = addPaymentForm(form, {u"NP"_qs, u"DI"_qs, u"CH"_qs, u"CA"_qs, u"PR"_qs, u"CV"_qs, u"PD"_qs}, this);
@@ -112,7 +113,7 @@ CaixaObsBox::CaixaObsBox(session::Session &session, const QString &codigoInt, Ki
     layout->addWidget(new QLabel(QStringLiteral("Observações (exames pendentes de material, etc.)"), this));
     m_obs = new QPlainTextEdit(this);
     m_obs->setObjectName(QStringLiteral("edOBS"));
-    m_obs->setPlainText(r.isEmpty() ? QString() : r.text(0, QStringLiteral("OBS")));
+    m_obs->setPlainText(r.value(QStringLiteral("OBS")).toString());
     m_obs->setMaximumHeight(80);
     layout->addWidget(m_obs);
     if (billing) {
@@ -139,9 +140,7 @@ CaixaObsBox::CaixaObsBox(session::Session &session, const QString &codigoInt, Ki
 
 void CaixaObsBox::loadExams()
 {
-    const data::Rows exams = m_session.db().query(
-        QStringLiteral("select c_exame, descricao, dep from resultdia where codigo_int = :vcod order by id"),
-        {{QStringLiteral("vcod"), m_code}});
+    const data::Rows exams = CaixaService(m_session).exams(m_code);
     m_exams->setRowCount(exams.size());
     for (int row = 0; row < exams.size(); ++row) {
         auto *name = new QTableWidgetItem(exams.text(row, QStringLiteral("DESCRICAO")));
@@ -157,8 +156,19 @@ void CaixaObsBox::loadExams()
 void CaixaObsBox::togglePending(int row)
 {
     const QString exam = m_exams->item(row, 0)->data(Qt::UserRole).toString();
+    // The ordering screen that opened the payment decides whether a mark also launches
+    // the requisition again; a requisition being included only has marks cleared.
+    bool clearingOnly = false;
+    for (const QObject *o = parent(); o; o = o->parent())
+        if (o->objectName().startsWith(QLatin1String("FrmPedidos"))) {
+            clearingOnly = o->objectName() == QLatin1String("FrmPedidosIncluir");
+            break;
+        }
     common::guarded(m_session.dialogs(), [&] {
-        m_obs->setPlainText(CaixaService(m_session).togglePending(m_code, exam, m_obs->toPlainText()));
+        // The mark writes the observations: what was typed is kept first.
+        CaixaService(m_session).saveObservations(m_code, m_obs->toPlainText());
+        OrderingService(m_session).toggleMaterialMark(m_code, exam, clearingOnly);
+        m_obs->setPlainText(RequisitionStore(m_session.db()).read(m_code).value(QStringLiteral("OBS")).toString());
         loadExams();
     });
 }

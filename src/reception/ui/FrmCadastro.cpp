@@ -228,6 +228,7 @@ void FrmCadastro::openScreen(const QString &name)
 
 void FrmCadastro::openExams()
 {
+    setProperty("CODIGO_INT", m_record.value(u"CODIGO_INT"_qs));
     openScreen(m_traits.examScreen);
 }
 

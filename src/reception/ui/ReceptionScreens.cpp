@@ -4,8 +4,10 @@
 #include "reception/ui/FrmCaixa.h"
 #include "reception/ui/FrmListaClientes.h"
 #include "reception/ui/FrmListaPromi.h"
+#include "reception/ui/FrmPedidos.h"
 #include "reception/ui/FrmPromissoria.h"
 
+#include "common/Dialogs.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
@@ -28,6 +30,14 @@ void registerReceptionScreens(session::ScreenRegistry &registry)
     registry.add(QStringLiteral("FrmListaPromi"), [](session::Session &s, QWidget *parent) {
         return new FrmListaPromi(s, parent);
     });
+    // The registration screen that opens the ordering screen names its requisition.
+    for (const QString &variant : {u"FrmPedidos"_qs, u"FrmPedidosIncluir"_qs, u"FrmPedidosEditar"_qs})
+        registry.add(variant, [variant](session::Session &s, QWidget *parent) -> QDialog * {
+            const QString code = parent ? parent->property(FrmPedidos::kCodeProperty).toString() : QString();
+            if (code.isEmpty())
+                s.dialogs().warn(u"Grave a requisição antes de incluir os exames."_qs);
+            return code.isEmpty() ? nullptr : new FrmPedidos(s, variant, code, parent);
+        });
 }
 
 } // namespace reception
