@@ -112,6 +112,9 @@ private slots:
         ReceptionFixture f;
         f.addRequisition(kReq, u"000100100007"_qs, QDate(2026, 3, 2));
         f.addExam(kReq, u"GLI"_qs, 1);
+        session::ScreenRegistry screens;
+        reception::registerReceptionScreens(screens);
+        f.session.setScreens(&screens);
         FrmPedidos screen(f.session, u"FrmPedidosEditar"_qs, kReq);
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -120,8 +123,16 @@ private slots:
         press(Qt::Key_F3); // "Caixa" is disabled during an entry
         QCOMPARE(f.dialogs.texts(), QStringList());
         press(Qt::Key_F7);
-        press(Qt::Key_F3);
-        QCOMPARE(f.dialogs.texts(), QStringList{u"Em construção: Caixa"_qs});
+        QString opened;
+        whenModalOpens([&opened](QWidget *modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        press(Qt::Key_F3); // the payment screen of this requisition
+        QTRY_COMPARE(opened, u"FrmCaixa"_qs);
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
         if (byF4)
             press(Qt::Key_F4);
         else

@@ -6,6 +6,7 @@
 #include "reception/ProtocolPrinter.h"
 #include "reception/RequisitionStore.h"
 #include "reception/ui/CaixaBoxes.h"
+#include "reception/ui/ProtocolActions.h"
 
 #include "common/Formats.h"
 #include "common/ui/ErrorGuard.h"
@@ -60,8 +61,7 @@ void FrmCaixa::reload()
 
 void FrmCaixa::askProtocol()
 {
-    if (m_session.dialogs().ask(QStringLiteral("Deseja imprimir o Protocolo?")))
-        common::guarded(m_session.dialogs(), [&] { m_session.dialogs().preview(ProtocolPrinter(m_session).job(m_code)); });
+    offerProtocol(m_session, m_code);
 }
 
 void FrmCaixa::closeAccount()
@@ -107,13 +107,7 @@ void FrmCaixa::settle()
 
 void FrmCaixa::reprintProtocol()
 {
-    if (m_pago != QStringLiteral("SIM")) {
-        m_session.dialogs().warn(QStringLiteral("A 2ª via do protocolo somente para cliente com caixa fechado"));
-        return;
-    }
-    CaixaObsBox box(m_session, m_code, CaixaObsBox::Kind::Observations, this);
-    if (box.exec() == QDialog::Accepted)
-        askProtocol();
+    reception::reprintProtocol(m_session, m_code, m_pago, this);
 }
 
 void FrmCaixa::openDiscount()

@@ -7,6 +7,8 @@
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/RowsModel.h"
 #include "common/ui/UpperCase.h"
+#include "reception/LabelService.h"
+#include "reception/ui/ProtocolActions.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
@@ -54,9 +56,16 @@ FrmPedidos::FrmPedidos(session::Session &session, const QString &variant, const 
             [this](const QModelIndex &index) { showAdditionalData(index.row()); });
     connect(ui->btnGravarAdicionais, &QPushButton::clicked, this, &FrmPedidos::saveAdditionalData);
     connect(ui->btnCancelarAdicionais, &QPushButton::clicked, this, &FrmPedidos::hideAdditionalData);
-    connect(ui->btnCaixa, &QPushButton::clicked, this, [this] { notBuiltHere(u"Caixa"_qs); });
-    connect(ui->btnProtocolo, &QPushButton::clicked, this, [this] { notBuiltHere(u"Protocolo"_qs); });
-    connect(ui->btnEtiquetas, &QPushButton::clicked, this, [this] { notBuiltHere(u"Etiquetas"_qs); });
+    // The payment screen finds the requisition in this screen's property.
+    setProperty(kCodeProperty, m_codigoInt);
+    connect(ui->btnCaixa, &QPushButton::clicked, this, &FrmPedidos::openCashBox);
+    connect(ui->btnProtocolo, &QPushButton::clicked, this, [this] {
+        reprintProtocol(m_session, m_codigoInt, ui->edPAGO->text(), this);
+    });
+    connect(ui->btnEtiquetas, &QPushButton::clicked, this, [this] {
+        common::guarded(m_session.dialogs(),
+                        [&] { m_session.dialogs().preview(LabelService(m_session).job(m_codigoInt)); });
+    });
     ui->edCodigo->installEventFilter(this);
 
     bindKey(Qt::Key_F3, ui->btnCaixa);
@@ -301,9 +310,13 @@ void FrmPedidos::hideAdditionalData()
     m_additionalExam.clear();
 }
 
-void FrmPedidos::notBuiltHere(const QString &caption)
+// "Caixa": the payment screen of this requisition; what it changed shows here after.
+void FrmPedidos::openCashBox()
 {
-    m_session.dialogs().inform(u"Em construção: "_qs + caption);
+    const session::ScreenRegistry *screens = m_session.screens();
+    if (!screens || screens->open(u"FrmCaixa"_qs, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
+        m_session.dialogs().inform(u"Em construção: FrmCaixa"_qs);
+    common::guarded(m_session.dialogs(), [&] { reload(); });
 }
 
 void FrmPedidos::toggleMaterialMark(const QString &exam)

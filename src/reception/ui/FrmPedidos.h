@@ -52,7 +52,7 @@ private:
     void showAdditionalData(int row);
     void saveAdditionalData();
     void hideAdditionalData();
-    void notBuiltHere(const QString &caption);
+    void openCashBox();
     void bindKey(int key, QAbstractButton *button);
     void warnNotRegistered();
 
