@@ -203,7 +203,7 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QString &path, Dialog
     ll->addWidget(scroll, 1);
     ll->addWidget(m_warnings = named(new QLabel, "designWarnings"));
     m_warnings->setWordWrap(true);
-    m_warnings->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_warnings->setProperty("papel", QStringLiteral("alerta"));
     auto *split = new QSplitter;
     split->addWidget(left);
     // The property panel scrolls, so every field stays reachable on a 1024 x 600 screen.
