@@ -3,6 +3,7 @@
 //   shot_catalog <folder>
 // Each screen is shown at its own size and at 1024x600; the smallest size its layout
 // accepts is printed beside it.
+#include "Screenshots.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -89,8 +90,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     common::style::apply(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder(argc, argv);
     TestDatabase fixture;
     fill(fixture.db());
     ScriptedDialogs dialogs;

@@ -1,6 +1,7 @@
 // Saves pictures of the catalog's screens over the demonstration catalog, at 1366x768 and
 // 1024x600, for looking at the layout (run by hand, under Xvfb or offscreen):
 //   shot_exams <folder>
+#include "Screenshots.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -40,8 +41,7 @@ void save(QDialog &screen, const QString &folder, const QString &name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder(argc, argv);
 
     TestDatabase fixture;
     catalog::DemoCatalog::load(fixture.db());

@@ -3,6 +3,7 @@
 // The screen over the demonstration catalog with a few exams, then with its box
 // "Dados adicionais sobre o exame" open; the minimum size is printed.
 #include "ReceptionFixture.h"
+#include "Screenshots.h"
 
 #include "reception/OrderingService.h"
 #include "reception/ui/FrmPedidos.h"
@@ -19,19 +20,7 @@ namespace {
 
 void save(QWidget &widget, const QString &folder, const QString &name)
 {
-    const QSize display = QGuiApplication::primaryScreen()->availableGeometry().size();
-    widget.resize(display);
-    widget.show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    const QString path =
-        QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-    if (!widget.grab().save(path))
-        qFatal("could not write %s", qPrintable(path));
-    const QSize minimum = widget.minimumSizeHint();
-    qInfo("%s shown %dx%d, minimum %dx%d%s", qPrintable(path), widget.width(), widget.height(), minimum.width(),
-          minimum.height(), minimum.width() > display.width() || minimum.height() > display.height() ? " TOO LARGE" : "");
+    saveScreenshot(widget, folder, name, ShotSize::Display);
 }
 
 } // namespace
@@ -40,8 +29,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     common::style::apply(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder(argc, argv);
 
     ReceptionFixture f;
     catalog::DemoCatalog::load(f.db());

@@ -4,6 +4,7 @@
 // Each screen is shown as it opens, fitted to the display when larger; its minimum size
 // is printed so that a screen that cannot fit is seen at once.
 #include "ReceptionFixture.h"
+#include "Screenshots.h"
 
 #include "reception/ui/CaixaBoxes.h"
 #include "reception/ui/ExamsBox.h"
@@ -29,19 +30,7 @@ namespace {
 
 void save(QWidget &widget, const QString &folder, const QString &name)
 {
-    const QSize display = QGuiApplication::primaryScreen()->availableGeometry().size();
-    widget.resize(widget.size().boundedTo(display));
-    widget.show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    const QString path =
-        QDir(folder).filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-    if (!widget.grab().save(path))
-        qFatal("could not write %s", qPrintable(path));
-    const QSize minimum = widget.minimumSizeHint();
-    qInfo("%s shown %dx%d, minimum %dx%d%s", qPrintable(path), widget.width(), widget.height(), minimum.width(),
-          minimum.height(), minimum.width() > display.width() || minimum.height() > display.height() ? " TOO LARGE" : "");
+    saveScreenshot(widget, folder, name);
     widget.hide();
 }
 
@@ -51,8 +40,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     common::style::apply(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder(argc, argv);
 
     ReceptionFixture f;
     f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('001', 'PARTICULAR', 'N')"_qs);

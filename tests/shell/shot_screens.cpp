@@ -3,6 +3,7 @@
 // Writes frmprinc-<w>x<h>.png, menu-<w>x<h>.png (the menu panel), menu-update-<w>x<h>.png
 // (with the update box), frmfim.png, frmconfig-<tab>.png and
 // frmposto.png, built against a fresh test database.
+#include "Screenshots.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -49,8 +50,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     common::style::apply(app);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder(argc, argv);
 
     TestDatabase fixture;
     data::Db &db = fixture.db();
