@@ -59,6 +59,8 @@ FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Recor
     // The toolbar acts without taking the focus, so leaving a box is always the user's move.
     for (QPushButton *button : {ui->btnGravar, ui->btnCancelar, ui->btnExames, ui->btnSair})
         button->setFocusPolicy(Qt::NoFocus);
+    // With no focus the save icon needs a key of its own, or a reception by keyboard stops here.
+    ui->btnGravar->setShortcut(QKeySequence::Save);
     for (QWidget *w : {static_cast<QWidget *>(ui->cbLAB), static_cast<QWidget *>(ui->edSEXO),
                        static_cast<QWidget *>(ui->edDATA_NASC)})
         w->installEventFilter(this);
