@@ -2,7 +2,6 @@
 
 #include "reception/OrderingService.h"
 
-#include "common/UserError.h"
 
 #include <QTest>
 
@@ -13,15 +12,7 @@ namespace {
 
 const QString kReq = u"L01-0000000001"_qs;
 
-QString errorOf(const std::function<void()> &act)
-{
-    try {
-        act();
-    } catch (const common::UserError &e) {
-        return e.text();
-    }
-    return {};
-}
+const auto errorOf = &ReceptionFixture::errorOf;
 
 // A requisition on plan 01 (table cTab, vUs reais per US) with a discount and a sign.
 struct OrderingFixture : ReceptionFixture

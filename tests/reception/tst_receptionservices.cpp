@@ -17,15 +17,7 @@
 using namespace reception;
 
 namespace {
-QString errorOf(const std::function<void()> &act)
-{
-    try {
-        act();
-    } catch (const common::UserError &e) {
-        return e.text();
-    }
-    return {};
-}
+const auto errorOf = &ReceptionFixture::errorOf;
 } // namespace
 
 // The reception's writes on a real database: numbering, repetition, payment, saving, deletion.
