@@ -104,9 +104,7 @@ void FrmExamesVisual::openForm(const QString &code)
 // The per-exam code and price screens belong to the plans' side of the catalog.
 void FrmExamesVisual::openByName(const QString &name)
 {
-    const session::ScreenRegistry *screens = m_session.screens();
-    if (!screens || screens->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
-        m_session.dialogs().inform(QStringLiteral("Em construção: ") + name);
+    session::openScreen(m_session, name, this);
 }
 
 void FrmExamesVisual::showMenu(const QPoint &at)

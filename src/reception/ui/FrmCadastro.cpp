@@ -223,9 +223,7 @@ void FrmCadastro::save()
 
 void FrmCadastro::openScreen(const QString &name)
 {
-    const session::ScreenRegistry *screens = m_session.screens();
-    if (!screens || screens->open(name, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
-        m_session.dialogs().inform(u"Em construção: "_qs + name);
+    session::openScreen(m_session, name, this);
 }
 
 void FrmCadastro::openExams()

@@ -265,11 +265,8 @@ void FrmPedidos::pickExam()
     setProperty(kChosenExamProperty, QVariant());
     // Each variant has its own picker: FrmPegaExame, FrmPegaExameIncluir, FrmPegaExameEditar.
     const QString picker = u"FrmPegaExame"_qs + objectName().mid(QStringLiteral("FrmPedidos").size());
-    const session::ScreenRegistry *screens = m_session.screens();
-    if (!screens || screens->open(picker, m_session, this) == session::ScreenRegistry::Result::NotRegistered) {
-        m_session.dialogs().inform(u"Em construção: "_qs + picker);
+    if (!session::openScreen(m_session, picker, this))
         return;
-    }
     const QString chosen = property(kChosenExamProperty).toString();
     if (!chosen.isEmpty())
         ui->edCodigo->setText(chosen);
@@ -313,9 +310,7 @@ void FrmPedidos::hideAdditionalData()
 // "Caixa": the payment screen of this requisition; what it changed shows here after.
 void FrmPedidos::openCashBox()
 {
-    const session::ScreenRegistry *screens = m_session.screens();
-    if (!screens || screens->open(u"FrmCaixa"_qs, m_session, this) == session::ScreenRegistry::Result::NotRegistered)
-        m_session.dialogs().inform(u"Em construção: FrmCaixa"_qs);
+    session::openScreen(m_session, u"FrmCaixa"_qs, this);
     common::guarded(m_session.dialogs(), [&] { reload(); });
 }
 

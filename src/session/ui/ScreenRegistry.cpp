@@ -1,5 +1,8 @@
 #include "session/ui/ScreenRegistry.h"
 
+#include "common/Dialogs.h"
+#include "session/Session.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -34,6 +37,15 @@ ScreenRegistry::Result ScreenRegistry::open(const QString &name, Session &sessio
     if (it->ending == Ending::EndProgramWhenAccepted && code == QDialog::Accepted)
         return Result::EndProgram;
     return Result::Closed;
+}
+
+bool openScreen(Session &session, const QString &name, QWidget *parent)
+{
+    const ScreenRegistry *screens = session.screens();
+    if (screens && screens->open(name, session, parent) != ScreenRegistry::Result::NotRegistered)
+        return true;
+    session.dialogs().inform(QStringLiteral("Em construção: ") + name);
+    return false;
 }
 
 } // namespace session

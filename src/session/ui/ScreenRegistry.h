@@ -42,4 +42,9 @@ private:
     QMap<QString, Entry> m_screens;
 };
 
+// Opens a screen by its name through the session's registry, as one screen opens another;
+// a screen not registered (or no registry, where a screen is built alone) says "Em
+// construção: <name>" and gives false.
+bool openScreen(Session &session, const QString &name, QWidget *parent);
+
 } // namespace session
