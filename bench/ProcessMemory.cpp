@@ -25,4 +25,12 @@ long statusField(const char *name)
 long peakMemoryKb() { return statusField("VmHWM"); }
 long currentMemoryKb() { return statusField("VmRSS"); }
 
+void resetPeakMemory()
+{
+    // Writing 5 to clear_refs starts the peak again from the current figure (Linux).
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 } // namespace bench

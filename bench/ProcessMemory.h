@@ -4,4 +4,6 @@
 namespace bench {
 long peakMemoryKb();
 long currentMemoryKb();
+// From now on the peak is measured again from the current figure, where the system allows.
+void resetPeakMemory();
 } // namespace bench

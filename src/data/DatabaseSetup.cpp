@@ -49,6 +49,31 @@ void widenPasswordColumn(Db &db)
         db.executeScript(QStringLiteral("alter table senhas alter senha type varchar(200);"));
 }
 
+// The indexes the schema script creates, by name, each with its statement.
+QList<std::pair<QString, QString>> indexesOfScript(const QString &script)
+{
+    QList<std::pair<QString, QString>> indexes;
+    static const QRegularExpression create(QStringLiteral("CREATE\\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?"
+                                                          "INDEX\\s+(\\w+)[^;]*;"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (auto it = create.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        indexes.append({m.captured(1).toUpper(), m.captured(0)});
+    }
+    return indexes;
+}
+
+// Lists of a database made by an older version would read without the indexes this
+// version pages on: each one missing is built now, once (seconds on a large laboratory).
+void createMissingIndexes(Db &db, const QString &script)
+{
+    for (const auto &[name, statement] : indexesOfScript(script))
+        if (db.scalarInt(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = :n"),
+                         {{QStringLiteral("n"), name}})
+            == 0)
+            db.executeScript(statement);
+}
+
 } // namespace
 
 bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
@@ -80,6 +105,7 @@ bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
                                          "ou restaure um backup.")
                               .arg(missing.join(QStringLiteral(", ")), s.database));
         widenPasswordColumn(db);
+        createMissingIndexes(db, script);
     }
     // Each single row is written only where it is missing.
     seed(db, initial);

@@ -88,13 +88,10 @@ QString PageQuery::sql(const QVariantList &position, bool backward, bool inclusi
         where << QLatin1Char('(') + m_where + QLatin1Char(')');
     if (!condition.isEmpty())
         where << condition;
-    QStringList orderBy;
-    for (const Order &o : columns)
-        orderBy << o.column + nullsClause(o.descending != backward);
     return QStringLiteral("select first %1 * from %2%3 order by %4")
         .arg(QString::number(std::max(limit, 1)), m_from,
              where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")),
-             orderBy.join(QStringLiteral(", ")));
+             orderBy(backward));
 }
 
 Rows PageQuery::read(Executor &db, const QVariantList &position, bool backward, bool inclusive, int limit) const
@@ -126,13 +123,47 @@ Rows PageQuery::before(Executor &db, const QVariantList &position, int limit) co
     return read(db, position, true, false, limit);
 }
 
+QString PageQuery::orderBy(bool backward) const
+{
+    QStringList orderBy;
+    for (const Order &o : allColumns())
+        orderBy << o.column + nullsClause(o.descending != backward);
+    return orderBy.join(QStringLiteral(", "));
+}
+
 QVariantList PageQuery::firstStartingWith(Executor &db, const QString &column, const QString &prefix) const
 {
-    PageQuery search = *this;
-    const QString condition = column + QStringLiteral(" starting with :kprefix");
-    search.m_where = m_where.isEmpty() ? condition : QStringLiteral("(%1) and %2").arg(m_where, condition);
-    search.m_params.insert(QStringLiteral("kprefix"), prefix);
-    const Rows rows = search.first(db, 1);
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!plainName.match(column).hasMatch())
+        throw DbError(QStringLiteral("Coluna inválida para procurar na lista: %1").arg(column));
+    Params params = m_params;
+    params.insert(QStringLiteral("kprefix"), prefix);
+    const QString own = m_where.isEmpty() ? QString() : QLatin1Char('(') + m_where + QStringLiteral(") and ");
+    const QString matches = column + QStringLiteral(" starting with :kprefix");
+    QString text;
+    if (!m_order.isEmpty() && m_order.first().column.compare(column, Qt::CaseInsensitive) == 0) {
+        // Searching the column the list is ordered by: its index starts right at the prefix.
+        text = QStringLiteral("select first 1 * from %1 where %2%3 order by %4").arg(m_from, own, matches, orderBy(false));
+    } else {
+        // Another column: two ways to find the row, each cheap where the other is not.
+        // Few rows begin with the prefix: read them through that column's index and order
+        // only them. Many do: walk the list's own order and stop at the first that begins
+        // with it, which comes soon precisely because so many do. Asking the server for
+        // both at once (what it does by itself) costs the sum of the two.
+        constexpr int kFew = 1000;
+        const qint64 count = db.scalarInt(QStringLiteral("select count(*) from (select first %1 1 as kone from %2 where %3) kcount")
+                                              .arg(QString::number(kFew + 1), m_from, matches),
+                                          {{QStringLiteral("kprefix"), prefix}});
+        if (count <= kFew) {
+            text = QStringLiteral("select first 1 * from (select first %1 * from %2 where %3%4) kfew order by %5")
+                       .arg(QString::number(kFew + 1), m_from, own, matches, orderBy(false));
+        } else {
+            // "|| ''" keeps the server from reaching for the column's index.
+            text = QStringLiteral("select first 1 * from %1 where %2%3 || '' starting with :kprefix order by %4")
+                       .arg(m_from, own, column, orderBy(false));
+        }
+    }
+    const Rows rows = db.query(text, params);
     return rows.isEmpty() ? QVariantList() : positionOf(rows, 0);
 }
 

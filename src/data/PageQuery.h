@@ -46,6 +46,7 @@ public:
 
 private:
     QList<Order> allColumns() const;
+    QString orderBy(bool backward) const;
     Rows read(Executor &db, const QVariantList &position, bool backward, bool inclusive, int limit) const;
 
     QString m_from;

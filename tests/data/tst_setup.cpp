@@ -30,6 +30,25 @@ private slots:
         QVERIFY(shell::PasswordHasher::isHash(db.scalar(u"select senha from senhas"_qs).toString()));
     }
 
+    // A database made before the list indexes existed gets them on its next start, and
+    // the ones it has are left alone.
+    void olderInstallationGetsTheIndexesItLacks()
+    {
+        TestDatabase fixture;
+        data::Db &db = fixture.db();
+        db.executeScript(u"drop index ix_paciente_nome_d;\ndrop index ix_caixa_doc_upper;"_qs);
+        const auto indexes = [&] {
+            return db.scalarInt(u"select count(*) from rdb$indices where rdb$index_name in "
+                                "('IX_PACIENTE_NOME_D', 'IX_CAIXA_DOC_UPPER', 'IX_PACIENTE_NOME')"_qs);
+        };
+        QCOMPARE(indexes(), 1);
+
+        QCOMPARE(data::DatabaseSetup::prepare(db, data::InitialValues{}), false);
+        QCOMPARE(indexes(), 3);
+        QCOMPARE(data::DatabaseSetup::prepare(db, data::InitialValues{}), false);
+        QCOMPARE(indexes(), 3);
+    }
+
     void halfCreatedDatabaseIsReported()
     {
         TestDatabase fixture;
