@@ -2,6 +2,7 @@
 #include "MessageBoxDialogs.h"
 #include "SingleInstance.h"
 #include "SplashScreen.h"
+#include "TerminationSignals.h"
 
 #include "catalog/ui/CatalogScreens.h"
 #include "common/Paths.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("kestrova17"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
+    TerminationSignals termination(&app);
     MessageBoxDialogs dialogs;
     app.setDialogs(&dialogs);
 
