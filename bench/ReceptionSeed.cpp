@@ -266,6 +266,11 @@ QString ReceptionSeed::database(const QString &folder, int requisitions, QTextSt
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("recepcao-%1.fdb").arg(requisitions));
     if (QFile::exists(file)) {
+        // A laboratory seeded by an earlier version gets the indexes this one added.
+        data::ConnectionSettings settings;
+        settings.database = file;
+        data::Db db(settings);
+        data::DatabaseSetup::prepare(db, data::InitialValues{});
         progress << "using " << file << "\n";
         progress.flush();
         return file;

@@ -61,28 +61,8 @@ QVariantList PageQuery::positionOf(const Rows &rows, int row) const
     return position;
 }
 
-QString PageQuery::sql(const QVariantList &position, bool backward, bool inclusive, int limit, Params *params) const
+QString PageQuery::pageSql(const QString &condition, bool backward, int limit) const
 {
-    const QList<Order> columns = allColumns();
-    *params = m_params;
-    QString condition;
-    if (!position.isEmpty()) {
-        // Lexicographic "after": c1 after v1, or c1 = v1 and (c2 after v2, or ...). Reading
-        // backward is reading forward in the reversed order.
-        QString nested = inclusive ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
-        for (int i = int(columns.size()) - 1; i >= 0; --i) {
-            const QString param = QStringLiteral("kp%1").arg(i);
-            const QVariant value = position.value(i);
-            const bool isNull = value.isNull();
-            if (!isNull)
-                params->insert(param, value);
-            const bool descending = columns.at(i).descending != backward;
-            nested = QStringLiteral("(%1 or (%2 and %3))")
-                         .arg(afterCondition(columns.at(i).column, descending, isNull, param),
-                              equalCondition(columns.at(i).column, isNull, param), nested);
-        }
-        condition = nested;
-    }
     QStringList where;
     if (!m_where.isEmpty())
         where << QLatin1Char('(') + m_where + QLatin1Char(')');
@@ -94,11 +74,69 @@ QString PageQuery::sql(const QVariantList &position, bool backward, bool inclusi
              orderBy(backward));
 }
 
+QList<PageQuery::Part> PageQuery::partsAfter(const QVariantList &position, bool backward, bool inclusive) const
+{
+    // The rows after a position, in the list's order, are read in up to three parts, each
+    // a plain range of the first column that the server walks on that column's index
+    // from where the position stands: (a) the same first value with the rest of the
+    // position after, (b) the first column strictly after, (c) the NULLs that close a
+    // descending order. Written as one condition with ORs, the server would first gather
+    // every row after the position (half the table, on average) before reading a page.
+    const QList<Order> columns = allColumns();
+    const Order &lead = columns.first();
+    const QVariant value = position.value(0);
+    const bool descending = lead.descending != backward;
+    Params params = m_params;
+    if (!value.isNull())
+        params.insert(QStringLiteral("kp0"), value);
+
+    // Lexicographic "after" on the remaining columns: c2 after v2, or c2 = v2 and (c3 ...).
+    QString rest = inclusive ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
+    for (int i = int(columns.size()) - 1; i >= 1; --i) {
+        const QString param = QStringLiteral("kp%1").arg(i);
+        const QVariant v = position.value(i);
+        if (!v.isNull())
+            params.insert(param, v);
+        const bool down = columns.at(i).descending != backward;
+        rest = QStringLiteral("(%1 or (%2 and %3))")
+                   .arg(afterCondition(columns.at(i).column, down, v.isNull(), param),
+                        equalCondition(columns.at(i).column, v.isNull(), param), rest);
+    }
+    QList<Part> parts;
+    // "is true" keeps the server from gathering rows through the ORs' indexes: the equal
+    // first value already narrows the walk to a few rows.
+    parts.append({equalCondition(lead.column, value.isNull(), QStringLiteral("kp0"))
+                      + QStringLiteral(" and (") + rest + QStringLiteral(") is true"),
+                  params});
+    if (!descending)
+        parts.append({value.isNull() ? lead.column + QStringLiteral(" is not null")
+                                     : lead.column + QStringLiteral(" > :kp0"),
+                      params});
+    else if (!value.isNull()) {
+        parts.append({lead.column + QStringLiteral(" < :kp0"), params});
+        parts.append({lead.column + QStringLiteral(" is null"), m_params});
+    }
+    return parts;
+}
+
 Rows PageQuery::read(Executor &db, const QVariantList &position, bool backward, bool inclusive, int limit) const
 {
-    Params params;
-    const QString text = sql(position, backward, inclusive, limit, &params);
-    Rows rows = db.query(text, params);
+    Rows rows;
+    if (position.isEmpty()) {
+        rows = db.query(pageSql({}, backward, limit), m_params);
+    } else {
+        for (const Part &part : partsAfter(position, backward, inclusive)) {
+            const int wanted = std::max(limit, 1) - rows.size();
+            if (wanted <= 0)
+                break;
+            const Rows more = db.query(pageSql(part.condition, backward, wanted), part.params);
+            if (rows.columnCount() == 0)
+                rows = more;
+            else
+                for (int i = 0; i < more.size(); ++i)
+                    rows.append(more.row(i));
+        }
+    }
     if (!backward)
         return rows;
     Rows reversed(rows.columns());
@@ -138,29 +176,33 @@ QVariantList PageQuery::firstStartingWith(Executor &db, const QString &column, c
         throw DbError(QStringLiteral("Coluna inválida para procurar na lista: %1").arg(column));
     Params params = m_params;
     params.insert(QStringLiteral("kprefix"), prefix);
-    const QString own = m_where.isEmpty() ? QString() : QLatin1Char('(') + m_where + QStringLiteral(") and ");
+    // The prefix is tested before the list's own condition, which may cost a subquery a row.
+    const QString own = m_where.isEmpty() ? QString() : QStringLiteral(" and (") + m_where + QLatin1Char(')');
     const QString matches = column + QStringLiteral(" starting with :kprefix");
     QString text;
     if (!m_order.isEmpty() && m_order.first().column.compare(column, Qt::CaseInsensitive) == 0) {
         // Searching the column the list is ordered by: its index starts right at the prefix.
-        text = QStringLiteral("select first 1 * from %1 where %2%3 order by %4").arg(m_from, own, matches, orderBy(false));
+        text = QStringLiteral("select first 1 * from %1 where %2%3 order by %4").arg(m_from, matches, own, orderBy(false));
     } else {
         // Another column: two ways to find the row, each cheap where the other is not.
         // Few rows begin with the prefix: read them through that column's index and order
         // only them. Many do: walk the list's own order and stop at the first that begins
         // with it, which comes soon precisely because so many do. Asking the server for
-        // both at once (what it does by itself) costs the sum of the two.
+        // both at once (what it does by itself) costs the sum of the two. The count walks
+        // the column's index in order, so it stops at the thousand and first row instead of
+        // gathering every match first.
         constexpr int kFew = 1000;
-        const qint64 count = db.scalarInt(QStringLiteral("select count(*) from (select first %1 1 as kone from %2 where %3) kcount")
-                                              .arg(QString::number(kFew + 1), m_from, matches),
-                                          {{QStringLiteral("kprefix"), prefix}});
+        const qint64 count = db.scalarInt(
+            QStringLiteral("select count(*) from (select first %1 1 as kone from %2 where %3 order by %4) kcount")
+                .arg(QString::number(kFew + 1), m_from, matches, column),
+            {{QStringLiteral("kprefix"), prefix}});
         if (count <= kFew) {
             text = QStringLiteral("select first 1 * from (select first %1 * from %2 where %3%4) kfew order by %5")
-                       .arg(QString::number(kFew + 1), m_from, own, matches, orderBy(false));
+                       .arg(QString::number(kFew + 1), m_from, matches, own, orderBy(false));
         } else {
             // "|| ''" keeps the server from reaching for the column's index.
-            text = QStringLiteral("select first 1 * from %1 where %2%3 || '' starting with :kprefix order by %4")
-                       .arg(m_from, own, column, orderBy(false));
+            text = QStringLiteral("select first 1 * from %1 where %2 || '' starting with :kprefix%3 order by %4")
+                       .arg(m_from, column, own, orderBy(false));
         }
     }
     const Rows rows = db.query(text, params);

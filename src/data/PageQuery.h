@@ -41,12 +41,16 @@ public:
     // prefix (letter case counts); empty when none does.
     QVariantList firstStartingWith(Executor &db, const QString &column, const QString &prefix) const;
 
-    // The SQL of a page, for tests and the benchmark.
-    QString sql(const QVariantList &position, bool backward, bool inclusive, int limit, Params *params) const;
-
 private:
     QList<Order> allColumns() const;
     QString orderBy(bool backward) const;
+    struct Part
+    {
+        QString condition;
+        Params params;
+    };
+    QList<Part> partsAfter(const QVariantList &position, bool backward, bool inclusive) const;
+    QString pageSql(const QString &condition, bool backward, int limit) const;
     Rows read(Executor &db, const QVariantList &position, bool backward, bool inclusive, int limit) const;
 
     QString m_from;

@@ -202,6 +202,9 @@ CREATE TABLE RESULTDIA (
 );
 
 CREATE INDEX IX_RESULTDIA_CODIGO_INT ON RESULTDIA (CODIGO_INT, CONTROLE);
+/* A requisition's exams in the order they were ordered ("where codigo_int = ... order
+   by id"): without it the server walks the whole table in key order to find them. */
+CREATE INDEX IX_RESULTDIA_CODIGO_INT_ID ON RESULTDIA (CODIGO_INT, ID);
 CREATE INDEX IX_RESULTDIA_DATA ON RESULTDIA (DATA);
 
 CREATE TABLE RESULT (
