@@ -220,8 +220,8 @@ begin
         iif(:conv = %PRIVATE%, 'N', 'S'), :total, :totalus, :n, 0, 0, iif(:pendente = 1, 0, :total), 0,
         iif(:pendente = 1, null, 'SIM'), :entrega, iif(:pendente = 1, 'P', 'S'), iif(:pendente = 1, null, 'S'),
         iif(:pendente = 1, null, 'S'), :senha, 'LABORATORIO', '0001', 'NÃO', 'NÃO', 'NÃO', 'NÃO', 'NÃO',
-        '(43) 9' || lpad(mod(:p * 31, 10000), 4, '0') || '-' || lpad(mod(:p * 17, 10000), 4, '0'),
-        'RUA ' || %SUR2% || ', ' || (1 + mod(:p, 2000)), 'CENTRO', 'LONDRINA', 'PR', '86010-000');
+        '(043)9' || lpad(mod(:p * 31, 10000), 4, '0') || '-' || lpad(mod(:p * 17, 10000), 4, '0'),
+        'RUA ' || %SUR2% || ', ' || (1 + mod(:p, 2000)), 'CENTRO', 'LONDRINA', 'PR', '86-010-000');
     if (pendente = 0) then
       insert into caixa (data, doc, historico, credito, debito, forma, faturado, codnet)
         values (:dcad, :cod, :nome, :total, 0, iif(:conv = %PRIVATE%, 'DI', 'CV'), iif(:conv = %PRIVATE%, 'N', 'S'),
@@ -296,9 +296,9 @@ void ReceptionSeed::fill(const QString &file, int requisitions, QTextStream &pro
     }
     writeWithoutWaiting(file);
     data::Db db(settings);
-    db.exec(QStringLiteral("insert into senhas (usuario, nome, cadastro, resultado, exames, profissionais, convenio, "
+    db.exec(QStringLiteral("insert into senhas (usuario, senha, nome, cadastro, resultado, exames, profissionais, convenio, "
                            "caixa, mapas, configuracao, orcamento, faturamento) "
-                           "values ('ANA', 'ANA', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S')"));
+                           "values ('ANA', 'ANA', 'ANA', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S')"));
     const int exams = writeExamPrices(db);
     // "Particular" first: most visits are private.
     const data::Rows plans = db.query(QStringLiteral(

@@ -63,11 +63,13 @@ QVariantList PageQuery::positionOf(const Rows &rows, int row) const
 
 QString PageQuery::pageSql(const QString &condition, bool backward, int limit) const
 {
+    // The page's own range first: given a list condition on the same column (a period),
+    // the server starts its walk from the first range it reads.
     QStringList where;
-    if (!m_where.isEmpty())
-        where << QLatin1Char('(') + m_where + QLatin1Char(')');
     if (!condition.isEmpty())
         where << condition;
+    if (!m_where.isEmpty())
+        where << QLatin1Char('(') + m_where + QLatin1Char(')');
     return QStringLiteral("select first %1 * from %2%3 order by %4")
         .arg(QString::number(std::max(limit, 1)), m_from,
              where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")),

@@ -89,9 +89,11 @@ Record RegistrationService::read(const QString &codigoInt)
 
 QString RegistrationService::returnNotice(const QString &paciente, const QDate &birth, int months, const QDate &today)
 {
+    // The tie-break keeps the server on the person's own rows: ordered by the date alone
+    // it would walk the date index back from today to the person's last visit.
     const data::Rows visits = m_session.db().query(
         u"Select first 1 nome, data_nasc, d_cadastro, codigo_int from paciente where paciente = :vpaciente and "
-        "data_nasc = :vdata order by d_cadastro desc nulls last"_qs,
+        "data_nasc = :vdata order by d_cadastro desc nulls last, codigo_int desc"_qs,
         {{u"vpaciente"_qs, paciente}, {u"vdata"_qs, birth}});
     if (visits.isEmpty())
         return {};

@@ -64,13 +64,7 @@ reports::PrintJob LogService::printJob(const QDate &from, const QDate &to, const
 
 int LogService::deletePeriod(const QDate &from, const QDate &to)
 {
-    const data::Rows rows = m_db.query(QStringLiteral("Select id from logs where data >= :idata and data <= :fdata"),
-                                       period(from, to));
-    int deleted = 0;
-    for (int i = 0; i < rows.size(); ++i)
-        deleted += m_db.exec(QStringLiteral("delete from logs where id = :vid"),
-                             {{QStringLiteral("vid"), rows.value(i, 0)}});
-    return deleted;
+    return m_db.exec(QStringLiteral("delete from logs where data >= :idata and data <= :fdata"), period(from, to));
 }
 
 } // namespace shell

@@ -31,7 +31,8 @@ public:
     data::Rows list(const QDate &from, const QDate &to, const QString &orderColumn = {}, bool descending = false);
     // The dataset "Logs" for "frLogs.fr3", oldest first.
     reports::PrintJob printJob(const QDate &from, const QDate &to, const QString &templatePath);
-    // Deletes the period's rows one by one; returns how many went.
+    // Deletes the period's rows in one statement (a year of a busy laboratory's log took
+    // minutes one row at a time, the screen frozen); returns how many went.
     int deletePeriod(const QDate &from, const QDate &to);
 
 private:

@@ -228,6 +228,33 @@ private slots:
         QCOMPARE(search->text(), QString());
     }
 
+    // From the search box alone: typing finds the row, the arrows move on, Enter chooses;
+    // Enter before any row is current chooses nothing and leaves the picker open.
+    void pickerByKeyboardFromTheSearchBox()
+    {
+        ReceptionFixture f;
+        for (const char *plan : {"001 UNIMED", "002 AMIL", "003 BRADESCO", "004 UNIBANCO SAUDE"})
+            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs,
+                        {{u"c"_qs, QString::fromLatin1(plan).left(3)}, {u"n"_qs, QString::fromLatin1(plan).mid(4)}});
+        FrmPegaconv picker(f.session, u"FrmPegaconvIncluir"_qs);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto *grid = child<QTableView>(&picker, "grid");
+        auto *search = child<QLineEdit>(&picker, "edBusca");
+        QTRY_COMPARE(grid->model()->rowCount(), 4);
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(picker.isVisible());
+        QTest::keyClicks(search, u"UNIB"_qs);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 3);
+        QCOMPARE(search->hasFocus(), true);
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.chosenText(u"C_CONV"_qs), u"001"_qs);
+        QCOMPARE(picker.chosenByEnter(), true);
+    }
+
     // The pickers write into the registration; a stored requisition takes the professional at once.
     void pickersFillTheRegistration_data()
     {

@@ -58,21 +58,34 @@ PickerDialog::PickerDialog(session::Session &session, const QString &variant, Se
     ui->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->grid->horizontalHeader()->setStretchLastSection(true);
     ui->grid->installEventFilter(this);
+    ui->edBusca->installEventFilter(this);
+    ui->edBusca2->installEventFilter(this);
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, ui->edBusca, &QLineEdit::clear);
 }
 
 PickerDialog::~PickerDialog() = default;
 
+// The hands stay on the keys: in a search box the arrows move through the list and Enter
+// chooses the row the search (or the arrows) landed on, as Enter in the list does.
 bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool inSearch = watched == ui->edBusca || watched == ui->edBusca2;
+    if (watched != ui->grid && !inSearch)
+        return QDialog::eventFilter(watched, event);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (ui->grid->currentIndex().isValid()) {
             m_byEnter = true;
             chooseCurrent();
-            return true;
         }
+        return true;
+    }
+    if (inSearch && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        QCoreApplication::sendEvent(ui->grid, event);
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
