@@ -43,6 +43,13 @@ class TestReceptionScreens : public QObject
             QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
+    static void addFourPlans(ReceptionFixture &f)
+    {
+        for (const char *plan : {"001 UNIMED", "002 AMIL", "003 BRADESCO", "004 UNIBANCO SAUDE"})
+            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs,
+                        {{u"c"_qs, QString::fromLatin1(plan).left(3)}, {u"n"_qs, QString::fromLatin1(plan).mid(4)}});
+    }
+
 private slots:
     void registrationByKeyboard_data()
     {
@@ -198,9 +205,7 @@ private slots:
     void planPicker()
     {
         ReceptionFixture f;
-        for (const char *plan : {"001 UNIMED", "002 AMIL", "003 BRADESCO", "004 UNIBANCO SAUDE"})
-            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs,
-                        {{u"c"_qs, QString::fromLatin1(plan).left(3)}, {u"n"_qs, QString::fromLatin1(plan).mid(4)}});
+        addFourPlans(f);
         FrmPegaconv picker(f.session, u"FrmPegaconvIncluir"_qs);
         QCOMPARE(picker.objectName(), u"FrmPegaconvIncluir"_qs);
         picker.show();
@@ -233,9 +238,7 @@ private slots:
     void pickerByKeyboardFromTheSearchBox()
     {
         ReceptionFixture f;
-        for (const char *plan : {"001 UNIMED", "002 AMIL", "003 BRADESCO", "004 UNIBANCO SAUDE"})
-            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs,
-                        {{u"c"_qs, QString::fromLatin1(plan).left(3)}, {u"n"_qs, QString::fromLatin1(plan).mid(4)}});
+        addFourPlans(f);
         FrmPegaconv picker(f.session, u"FrmPegaconvIncluir"_qs);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
