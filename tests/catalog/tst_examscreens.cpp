@@ -292,7 +292,7 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("rows");
         QTest::newRow("GLI finds GLICOSE") << u"GLI"_s << false << u"GLI"_s << 2;
-        QTest::newRow("gli finds nothing") << u"gli"_s << false << QString() << 2;
+        QTest::newRow("ure finds nothing: the first row stays") << u"ure"_s << false << u"GLI"_s << 2;
         QTest::newRow("a title click shows the inactive exam") << u"HEM"_s << true << u"HEM"_s << 3;
     }
     void picker()
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), rows);
         QTest::keyClicks(child<QLineEdit>(&picker, "edPesquisa"), typed);
         QCOMPARE(currentCode(grid), current);
-        if (current.isEmpty())
+        if (typed != typed.toUpper())
             return;
         QTest::keyClick(child<QLineEdit>(&picker, "edPesquisa"), Qt::Key_Return);
         QTest::keyClick(grid, Qt::Key_Return);

@@ -119,13 +119,13 @@ private slots:
         QTest::addColumn<bool>("paged");
         QTest::addColumn<bool>("byCode");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("lands"); // ATIVIDADE of the current row; empty: none chosen
+        QTest::addColumn<QString>("lands"); // ATIVIDADE of the current row: the first one until a search moves it
         for (const bool paged : {false, true}) {
             const QString kind = paged ? u"paged: "_s : u"whole: "_s;
             QTest::newRow(qPrintable(kind + u"first of two names with the prefix"_s)) << paged << false << u"MAR"_s << u"MARCOS"_s;
-            QTest::newRow(qPrintable(kind + u"letter case counts"_s)) << paged << false << u"mar"_s << QString();
+            QTest::newRow(qPrintable(kind + u"letter case counts"_s)) << paged << false << u"mar"_s << u"ANA"_s;
             QTest::newRow(qPrintable(kind + u"by code"_s)) << paged << true << u"U3"_s << u"MARIA"_s;
-            QTest::newRow(qPrintable(kind + u"no match moves nothing"_s)) << paged << false << u"Z"_s << QString();
+            QTest::newRow(qPrintable(kind + u"no match moves nothing"_s)) << paged << false << u"Z"_s << u"ANA"_s;
         }
     }
     void search()

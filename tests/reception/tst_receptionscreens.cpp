@@ -233,8 +233,8 @@ private slots:
         QCOMPARE(search->text(), QString());
     }
 
-    // From the search box alone: typing finds the row, the arrows move on, Enter chooses;
-    // Enter before any row is current chooses nothing and leaves the picker open.
+    // From the search box alone: the first row is current on opening, typing finds the
+    // row, the arrows move on, Enter chooses.
     void pickerByKeyboardFromTheSearchBox()
     {
         ReceptionFixture f;
@@ -245,8 +245,7 @@ private slots:
         auto *grid = child<QTableView>(&picker, "grid");
         auto *search = child<QLineEdit>(&picker, "edBusca");
         QTRY_COMPARE(grid->model()->rowCount(), 4);
-        QTest::keyClick(search, Qt::Key_Return);
-        QVERIFY(picker.isVisible());
+        QCOMPARE(grid->currentIndex().row(), 0);
         QTest::keyClicks(search, u"UNIB"_qs);
         QCOMPARE(grid->currentIndex().row(), 2);
         QTest::keyClick(search, Qt::Key_Down);

@@ -149,7 +149,7 @@ void ListScreen::reload()
             for (int i = 0; i < rows().size() && again < 0 && !key.isNull(); ++i)
                 if (rows().value(i, QStringLiteral("ID")) == key)
                     again = i;
-            selectRow(again >= 0 ? again : (row < 0 ? -1 : std::min(row, rows().size() - 1)));
+            selectRow(again >= 0 ? again : std::min(std::max(row, 0), rows().size() - 1));
             return;
         }
         // A paged list starts again from the row shown, or from the top.
@@ -157,8 +157,10 @@ void ListScreen::reload()
             loadFrom(query().positionOf(rows(), row));
         else
             loadFirstPage();
-        if (row >= 0 && m_atStart)
-            selectRow(std::min(row, rows().size() - 1));
+        // As in any list of records, one row is always the current one: the first when
+        // none was, so "Editar", Enter and the exam summary act on what the user sees.
+        if (m_atStart && currentRow() < 0)
+            selectRow(std::min(std::max(row, 0), rows().size() - 1));
     });
 }
 
