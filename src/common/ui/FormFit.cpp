@@ -1,6 +1,8 @@
 #include "common/ui/FormFit.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -36,6 +38,17 @@ void limitToColumns(QWidget *form, const QHash<QString, int> &sizes, const QStri
         else if (auto *combo = form->findChild<QComboBox *>(name); combo && combo->lineEdit())
             combo->lineEdit()->setMaxLength(it.value());
     }
+}
+
+void growToScreen(QWidget *window, double share)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize wanted = (QSizeF(free.size()) * share).toSize().expandedTo(window->size()).boundedTo(free.size());
+    window->resize(wanted);
+    window->move(free.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
 }
 
 } // namespace common

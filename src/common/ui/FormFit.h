@@ -16,4 +16,9 @@ void scrollTabPages(QTabWidget *tabs);
 // column's length.
 void limitToColumns(QWidget *form, const QHash<QString, int> &sizes, const QString &prefix = QStringLiteral("ed"));
 
+// A working list laid out for a small display takes more of a large one, where more rows
+// and whole names fit: the window grows to that share of the screen's free area (never
+// below its own size) and stays centred on it.
+void growToScreen(QWidget *window, double share = 0.85);
+
 } // namespace common

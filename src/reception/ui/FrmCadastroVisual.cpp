@@ -14,6 +14,7 @@
 
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
+#include "common/ui/FormFit.h"
 #include "common/ui/ListScreen.h"
 #include "session/Session.h"
 
@@ -51,6 +52,7 @@ FrmCadastroVisual::FrmCadastroVisual(session::Session &session, QWidget *parent)
     QHeaderView *header = ui->gridRequisicoes->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(3, QHeaderView::Stretch);
+    common::growToScreen(this);
 
     auto *searchBy = new QButtonGroup(this);
     searchBy->addButton(ui->chkPaciente);
