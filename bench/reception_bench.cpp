@@ -47,6 +47,7 @@ public:
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    QString chooseColor(const QString &, const QString &) override { return {}; }
     void preview(const PreviewRequest &) override {}
 };
 

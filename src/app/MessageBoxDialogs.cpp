@@ -4,6 +4,7 @@
 #include "reports/ui/ReportPreview.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +64,12 @@ QString MessageBoxDialogs::chooseSaveFile(const QString &caption, const QString 
 QString MessageBoxDialogs::chooseFolder(const QString &caption, const QString &startPath)
 {
     return QFileDialog::getExistingDirectory(parentWindow(), caption, startPath);
+}
+
+QString MessageBoxDialogs::chooseColor(const QString &caption, const QString &initial)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromString(initial), parentWindow(), caption);
+    return chosen.isValid() ? chosen.name() : QString();
 }
 
 void MessageBoxDialogs::preview(const PreviewRequest &report)

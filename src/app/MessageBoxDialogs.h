@@ -16,6 +16,7 @@ public:
     bool ask(const QString &text) override;
     QString chooseOpenFile(const QString &caption, const QString &filter, const QString &startPath) override;
     QString chooseSaveFile(const QString &caption, const QString &filter, const QString &startPath) override;
+    QString chooseColor(const QString &caption, const QString &initial) override;
     QString chooseFolder(const QString &caption, const QString &startPath) override;
     void preview(const PreviewRequest &report) override;
 };

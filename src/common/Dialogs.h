@@ -29,6 +29,8 @@ public:
     virtual QString chooseSaveFile(const QString &caption, const QString &filter,
                                    const QString &startPath = {}) = 0;
     virtual QString chooseFolder(const QString &caption, const QString &startPath = {}) = 0;
+    // A colour as "#rrggbb", starting from initial (same form); empty when cancelled.
+    virtual QString chooseColor(const QString &caption, const QString &initial) = 0;
 
     // Modal preview of a filled report template (print, PDF, e-mail where allowed).
     virtual void preview(const PreviewRequest &report) = 0;

@@ -375,6 +375,10 @@ void TestDesigner::panelSetsTheLook_data()
     QTest::newRow("vertical middle") << QStringLiteral("propAlignV") << QStringLiteral("Meio") << QStringLiteral(R"(align="left middle")");
     QTest::newRow("colour") << QStringLiteral("propColor") << QStringLiteral("#c00000") << QStringLiteral(R"(color="#c00000")");
     QTest::newRow("fill") << QStringLiteral("propFill") << QStringLiteral("#eeeeee") << QStringLiteral(R"(fill="#eeeeee")");
+    QTest::newRow("colour chosen in the colour box") << QStringLiteral("propColorChoose") << QStringLiteral("#1f4e79")
+                                                     << QStringLiteral(R"(color="#1f4e79")");
+    QTest::newRow("fill chosen in the colour box") << QStringLiteral("propFillChoose") << QStringLiteral("#fff2cc")
+                                                   << QStringLiteral(R"(fill="#fff2cc")");
     QTest::newRow("frame bottom") << QStringLiteral("propFrameBottom") << QStringLiteral("true") << QStringLiteral(R"(frame="b")");
     QTest::newRow("no word wrap") << QStringLiteral("propWrap") << QStringLiteral("false") << QStringLiteral(R"(wrap="false")");
     QTest::newRow("shrink to fit") << QStringLiteral("propFit") << QStringLiteral("Reduzir a fonte") << QStringLiteral(R"(fit="shrink")");
@@ -404,6 +408,9 @@ void TestDesigner::panelSetsTheLook()
     } else if (auto *line = qobject_cast<QLineEdit *>(widget)) {
         line->clear();
         QTest::keyClicks(line, value);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        dialogs.pickColor(value);
+        button->click();
     }
     QVERIFY(designer.isModified());
     const QString xml = QString::fromUtf8(TemplateFile::toXml(designer.currentTemplate()));

@@ -34,6 +34,9 @@ public:
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return nextFile(); }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return nextFile(); }
     QString chooseFolder(const QString &, const QString &) override { return nextFile(); }
+    // The colour the next chooseColor() picks; with none queued the user cancels.
+    void pickColor(const QString &name) { colors.enqueue(name); }
+    QString chooseColor(const QString &, const QString &) override { return colors.isEmpty() ? QString() : colors.dequeue(); }
     void preview(const PreviewRequest &report) override
     {
         if (const auto *job = dynamic_cast<const reports::PrintJob *>(&report))
@@ -54,6 +57,7 @@ public:
     QList<reports::PrintJob> previews;
     QQueue<bool> answers;
     QQueue<QString> files;
+    QQueue<QString> colors;
 
 private:
     QString nextFile() { return files.isEmpty() ? QString() : files.dequeue(); }

@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -48,6 +49,27 @@ QDoubleSpinBox *mmBox(const char *name)
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" mm"));
     return box;
+}
+
+// A colour is typed as #rrggbb or chosen in the colour box that "..." opens.
+QWidget *withColorButton(QLineEdit *edit, const char *buttonName, Dialogs &dialogs)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit);
+    auto *button = named(new QToolButton, buttonName);
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Escolher a cor"));
+    layout->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, &dialogs] {
+        const QString chosen = dialogs.chooseColor(QStringLiteral("Escolher a cor"), edit->text().trimmed());
+        if (chosen.isEmpty())
+            return;
+        edit->setText(chosen);
+        emit edit->textEdited(chosen);
+    });
+    return row;
 }
 
 QString uniqueName(const Template &t, const QString &base)
@@ -147,8 +169,8 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QString &path, Dialog
     m_objAlignV->addItem(QStringLiteral("Topo"), int(Qt::AlignTop));
     m_objAlignV->addItem(QStringLiteral("Meio"), int(Qt::AlignVCenter));
     m_objAlignV->addItem(QStringLiteral("Base"), int(Qt::AlignBottom));
-    of->addRow(QStringLiteral("Cor (#rrggbb)"), m_objColor = named(new QLineEdit, "propColor"));
-    of->addRow(QStringLiteral("Fundo (#rrggbb)"), m_objFill = named(new QLineEdit, "propFill"));
+    of->addRow(QStringLiteral("Cor (#rrggbb)"), withColorButton(m_objColor = named(new QLineEdit, "propColor"), "propColorChoose", m_dialogs));
+    of->addRow(QStringLiteral("Fundo (#rrggbb)"), withColorButton(m_objFill = named(new QLineEdit, "propFill"), "propFillChoose", m_dialogs));
     auto *frames = new QWidget;
     auto *fl = new QHBoxLayout(frames);
     fl->setContentsMargins(0, 0, 0, 0);
