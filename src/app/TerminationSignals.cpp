@@ -1,48 +1,38 @@
 #include "TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 
 #ifdef Q_OS_UNIX
-#include <QSocketNotifier>
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <thread>
 
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-// Only async-signal-safe work here: the event loop reads the byte.
-void onSignal(int)
+void handleTerminationSignals()
 {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-
-} // namespace
-
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [notifier] {
-        notifier->setEnabled(false);
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::exit(0);
-    });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    static sigset_t terminating;
+    sigemptyset(&terminating);
     for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+        sigaddset(&terminating, sig);
+    // Threads inherit the mask of the thread that starts them.
+    if (pthread_sigmask(SIG_BLOCK, &terminating, nullptr) != 0)
+        return;
+    std::thread([] {
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&terminating, &sig) != 0)
+                continue;
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+    }).detach();
 }
 
 #else
 
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {}
+void handleTerminationSignals() {}
 
 #endif

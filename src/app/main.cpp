@@ -76,11 +76,11 @@ bool prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
 
 int main(int argc, char *argv[])
 {
+    handleTerminationSignals();
     KestrovaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova17"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
     QApplication::setApplicationVersion(QStringLiteral(KESTROVA_VERSION));
-    TerminationSignals termination(&app);
     MessageBoxDialogs dialogs;
     app.setDialogs(&dialogs);
 

@@ -69,14 +69,13 @@ FrmEditar::FrmEditar(const QString &templateFolder, Dialogs &dialogs, QWidget *p
 {
     setObjectName(QStringLiteral("FrmEditar"));
     setWindowTitle(QStringLiteral("EDITOR DE LAUDOS E RELATÓRIOS"));
-    resize(520, 620);
+    // Fits a 1024 x 600 display with its "Editar" button in sight.
+    resize(520, 560);
 
     auto *header = new QLabel(QStringLiteral("EDITOR DE LAUDOS E RELATÓRIOS"), this);
     header->setObjectName(QStringLiteral("labelTitulo"));
-    QFont f = header->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    header->setFont(f);
+    header->setAlignment(Qt::AlignCenter);
+    header->setProperty("papel", QStringLiteral("cabecalho"));
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("treeTemplates"));
