@@ -49,7 +49,7 @@ void installTranslations(QApplication &app)
 // database file missing from a path the settings name is created only when the user
 // says so: a mistyped or unplugged path must not silently start an empty laboratory.
 // False when the program must end: a new database was left without its administrator.
-bool prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs, QWidget &splash)
+bool prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &dialogs, QSplashScreen &splash)
 {
     const QString root = settings.rootFolder();
     const data::ConnectionSettings &where = db.settings();
@@ -61,7 +61,10 @@ bool prepareDatabase(data::Db &db, const shell::AppSettings &settings, Dialogs &
         && !dialogs.ask(QStringLiteral("O banco de dados %1 não existe.\nDeseja criar um banco de dados novo neste local?")
                             .arg(QDir::toNativeSeparators(where.database))))
         return true; // the login shows the database's own error
-    shell::StartupService::prepareDatabase(db, root);
+    shell::StartupService::prepareDatabase(db, root, [&splash](const QString &step) {
+        splash.showMessage(step, Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+        QCoreApplication::processEvents();
+    });
     if (data::DatabaseSetup::needsAdministrator(db)) {
         splash.close();
         shell::UserStore store(db);

@@ -65,13 +65,22 @@ QList<std::pair<QString, QString>> indexesOfScript(const QString &script)
 
 // Lists of a database made by an older version would read without the indexes this
 // version pages on: each one missing is built now, once (seconds on a large laboratory).
-void createMissingIndexes(Db &db, const QString &script)
+void createMissingIndexes(Db &db, const QString &script, const std::function<void(const QString &)> &progress)
 {
-    for (const auto &[name, statement] : indexesOfScript(script))
+    QList<std::pair<QString, QString>> missing;
+    for (const auto &index : indexesOfScript(script))
         if (db.scalarInt(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = :n"),
-                         {{QStringLiteral("n"), name}})
+                         {{QStringLiteral("n"), index.first}})
             == 0)
-            db.executeScript(statement);
+            missing.append(index);
+    for (int i = 0; i < missing.size(); ++i) {
+        if (progress)
+            progress(QStringLiteral("Atualizando o banco de dados: índice %1 de %2 (%3)…")
+                         .arg(i + 1)
+                         .arg(missing.size())
+                         .arg(missing.at(i).first));
+        db.executeScript(missing.at(i).second);
+    }
 }
 
 } // namespace
@@ -105,7 +114,7 @@ bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
                                          "ou restaure um backup.")
                               .arg(missing.join(QStringLiteral(", ")), s.database));
         widenPasswordColumn(db);
-        createMissingIndexes(db, script);
+        createMissingIndexes(db, script, initial.progress);
     }
     // Each single row is written only where it is missing.
     seed(db, initial);

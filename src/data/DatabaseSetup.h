@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace data {
 
 class Db;
@@ -14,6 +16,9 @@ struct InitialValues
     QString templateFolder; // LABORATO.RELATORIOS, ends with a separator
     QString backupFile;     // LABORATO.BACKUP, the backup file
     QString codnet = QStringLiteral("0001");
+    // Told each slow step, in Portuguese (an index a database of an older version lacks
+    // is built: seconds or minutes on a large laboratory), so the start-up can show it.
+    std::function<void(const QString &)> progress;
 };
 
 // Brings a database to a usable state on start: creates the file when a local database

@@ -67,9 +67,11 @@ void StartupService::normalisePlanCodes(Session &session)
     }
 }
 
-void StartupService::prepareDatabase(data::Db &db, const QString &rootFolder)
+void StartupService::prepareDatabase(data::Db &db, const QString &rootFolder,
+                                     const std::function<void(const QString &)> &progress)
 {
     data::InitialValues initial;
+    initial.progress = progress;
     initial.templateFolder = common::withTrailingSeparator(common::folder(rootFolder, QStringLiteral("relatorios")));
     const QString backupFolder = common::folder(rootFolder, QStringLiteral("backup"));
     initial.backupFile = QDir(backupFolder).filePath(QStringLiteral("KESTROVAFB17.FBK"));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace session { class Session; }
 
 namespace data { class Db; }
@@ -22,7 +24,9 @@ public:
 
     // Makes a new, empty database ready (tables, single rows) with the template and backup
     // folders under rootFolder, creating those folders; a ready database is left alone.
-    static void prepareDatabase(data::Db &db, const QString &rootFolder);
+    // progress is told each slow step of bringing an older database up to date.
+    static void prepareDatabase(data::Db &db, const QString &rootFolder,
+                                const std::function<void(const QString &)> &progress = {});
 
     // Rewrites plan codes, removes posts without a code, reads the laboratory record,
     // the patient count and the user's rights row into the session. Each step runs

@@ -43,10 +43,18 @@ private slots:
         };
         QCOMPARE(indexes(), 1);
 
-        QCOMPARE(data::DatabaseSetup::prepare(db, data::InitialValues{}), false);
+        // Each index built is told, so that the start-up can say why it takes long.
+        QStringList told;
+        data::InitialValues initial;
+        initial.progress = [&](const QString &step) { told << step; };
+        QCOMPARE(data::DatabaseSetup::prepare(db, initial), false);
         QCOMPARE(indexes(), 3);
-        QCOMPARE(data::DatabaseSetup::prepare(db, data::InitialValues{}), false);
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told.first().startsWith(u"Atualizando o banco de dados: índice 1 de 2"_qs), qPrintable(told.first()));
+        told.clear();
+        QCOMPARE(data::DatabaseSetup::prepare(db, initial), false);
         QCOMPARE(indexes(), 3);
+        QCOMPARE(told, QStringList());
     }
 
     void halfCreatedDatabaseIsReported()
