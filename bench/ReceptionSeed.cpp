@@ -2,6 +2,7 @@
 
 #include "catalog/DemoCatalog.h"
 #include "catalog/ExamService.h"
+#include "common/Paths.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
 
@@ -291,7 +292,11 @@ void ReceptionSeed::fill(const QString &file, int requisitions, QTextStream &pro
     settings.database = file;
     {
         data::Db db(settings);
-        data::DatabaseSetup::prepare(db, data::InitialValues{});
+        // The program's own template folder, so that the laboratory prints when opened.
+        data::InitialValues initial;
+        initial.templateFolder = common::withTrailingSeparator(
+            common::folder(common::defaultRootFolder(), QStringLiteral("relatorios")));
+        data::DatabaseSetup::prepare(db, initial);
         catalog::DemoCatalog::load(db);
     }
     writeWithoutWaiting(file);
