@@ -262,6 +262,15 @@ QStringList column(const data::Rows &rows, int c)
 
 } // namespace
 
+QString ReceptionSeed::defaultFolder()
+{
+    const QString chosen = qEnvironmentVariable("KESTROVA_BENCH_DIR");
+    if (!chosen.isEmpty())
+        return chosen;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        .filePath(QStringLiteral("kestrova-bench"));
+}
+
 QString ReceptionSeed::database(const QString &folder, int requisitions, QTextStream &progress)
 {
     QDir().mkpath(folder);

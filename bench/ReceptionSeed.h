@@ -19,6 +19,9 @@ public:
     // own only when complete, so an interrupted seed is started over, never measured.
     static QString database(const QString &folder, int requisitions, QTextStream &progress);
 
+    // $KESTROVA_BENCH_DIR, or a folder in the user's cache.
+    static QString defaultFolder();
+
     static QString benchGroup() { return QStringLiteral("BANCADA 20"); }
 
 private:

@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <algorithm>
@@ -148,12 +147,16 @@ Figures measure(const QString &file, int requisitions)
     reception::RequisitionDeletion deletion(session);
     std::vector<double> addOne, addGroup, repeat, remove;
     const data::Rows catalog = db.query(QStringLiteral("select c_exame from exame where ativo = 'S' order by c_exame desc"));
-    for (int round = 0; round < 5; ++round) {
-        const QString chosen = QStringLiteral("001-%1").arg(requisitions / 3 + round + 1, 10, 10, QLatin1Char('0'));
+    const auto elapsedMs = [](auto &&work) {
         QElapsedTimer t;
         t.start();
-        const QString repeated = repetition.repeat(chosen);
-        repeat.push_back(double(t.nsecsElapsed()) / 1e6);
+        work();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    for (int round = 0; round < 5; ++round) {
+        const QString chosen = QStringLiteral("001-%1").arg(requisitions / 3 + round + 1, 10, 10, QLatin1Char('0'));
+        QString repeated;
+        repeat.push_back(elapsedMs([&] { repeated = repetition.repeat(chosen); }));
 
         const data::Rows ordered = ordering.exams(repeated);
         QString exam;
@@ -164,9 +167,7 @@ Figures measure(const QString &file, int requisitions)
             if (!present)
                 exam = catalog.text(i, QStringLiteral("C_EXAME"));
         }
-        t.start();
-        ordering.addExam(repeated, exam);
-        addOne.push_back(double(t.nsecsElapsed()) / 1e6);
+        addOne.push_back(elapsedMs([&] { ordering.addExam(repeated, exam); }));
 
         // A requisition with no exams yet takes the whole group.
         const QString empty = QStringLiteral("099-%1").arg(round + 1, 10, 10, QLatin1Char('0'));
@@ -177,13 +178,8 @@ Figures measure(const QString &file, int requisitions)
                       {QStringLiteral("NOME"), QStringLiteral("PACIENTE DE TESTE")},
                       {QStringLiteral("D_CADASTRO"), QDate::currentDate()},
                       {QStringLiteral("C_CONV"), QStringLiteral("001")}});
-        t.start();
-        ordering.addGroup(empty, bench::ReceptionSeed::benchGroup());
-        addGroup.push_back(double(t.nsecsElapsed()) / 1e6);
-
-        t.start();
-        deletion.remove(empty);
-        remove.push_back(double(t.nsecsElapsed()) / 1e6);
+        addGroup.push_back(elapsedMs([&] { ordering.addGroup(empty, bench::ReceptionSeed::benchGroup()); }));
+        remove.push_back(elapsedMs([&] { deletion.remove(empty); }));
         deletion.remove(repeated);
     }
     f.writes[kWrites[0]] = median(addOne);
@@ -194,14 +190,6 @@ Figures measure(const QString &file, int requisitions)
     return f;
 }
 
-QString benchFolder()
-{
-    const QString chosen = qEnvironmentVariable("KESTROVA_BENCH_DIR");
-    if (!chosen.isEmpty())
-        return chosen;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath(QStringLiteral("kestrova-bench"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -210,7 +198,7 @@ int main(int argc, char **argv)
     const int small = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int large = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
     QTextStream out(stdout);
-    const QString folder = benchFolder();
+    const QString folder = bench::ReceptionSeed::defaultFolder();
     const QString smallFile = bench::ReceptionSeed::database(folder, small, out);
     const QString largeFile = bench::ReceptionSeed::database(folder, large, out);
 

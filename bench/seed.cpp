@@ -7,8 +7,6 @@
 #include "common/UserError.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QTextStream>
 
 int main(int argc, char **argv)
@@ -20,10 +18,7 @@ int main(int argc, char **argv)
         out << "usage: seed N [folder]\n";
         return 2;
     }
-    QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : qEnvironmentVariable("KESTROVA_BENCH_DIR");
-    if (folder.isEmpty())
-        folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-                     .filePath(QStringLiteral("kestrova-bench"));
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : bench::ReceptionSeed::defaultFolder();
     try {
         out << bench::ReceptionSeed::database(folder, requisitions, out) << "\n";
     } catch (const common::UserError &e) {

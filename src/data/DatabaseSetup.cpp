@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 // The resource lives in a static library: it must be registered by hand.
 static void registerDataResources()
@@ -67,11 +68,14 @@ QList<std::pair<QString, QString>> indexesOfScript(const QString &script)
 // version pages on: each one missing is built now, once (seconds on a large laboratory).
 void createMissingIndexes(Db &db, const QString &script, const std::function<void(const QString &)> &progress)
 {
+    // Every start passes here: the existing names are read once.
+    const Rows existing = db.query(QStringLiteral("select trim(rdb$index_name) from rdb$indices"));
+    QSet<QString> names;
+    for (int i = 0; i < existing.size(); ++i)
+        names.insert(Rows::textOf(existing.value(i, 0)));
     QList<std::pair<QString, QString>> missing;
     for (const auto &index : indexesOfScript(script))
-        if (db.scalarInt(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = :n"),
-                         {{QStringLiteral("n"), index.first}})
-            == 0)
+        if (!names.contains(index.first))
             missing.append(index);
     for (int i = 0; i < missing.size(); ++i) {
         if (progress)

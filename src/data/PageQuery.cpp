@@ -30,6 +30,13 @@ QString equalCondition(const QString &column, bool valueIsNull, const QString &p
 
 } // namespace
 
+void requirePlainColumn(const QString &column, const QString &refusal)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    if (!plainName.match(column).hasMatch())
+        throw DbError(QStringLiteral("%1: %2").arg(refusal, column));
+}
+
 PageQuery::PageQuery(QString from, QString where, Params params, QString keyColumn)
     : m_from(std::move(from)), m_where(std::move(where)), m_params(std::move(params)), m_key(std::move(keyColumn))
 {
@@ -37,11 +44,8 @@ PageQuery::PageQuery(QString from, QString where, Params params, QString keyColu
 
 void PageQuery::setOrder(QList<Order> order)
 {
-    // Column names reach the SQL text: only plain names pass, whatever the caller.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     for (const Order &o : order)
-        if (!plainName.match(o.column).hasMatch())
-            throw DbError(QStringLiteral("Coluna inválida para ordenar a lista: %1").arg(o.column));
+        requirePlainColumn(o.column, QStringLiteral("Coluna inválida para ordenar a lista"));
     m_order = std::move(order);
 }
 
@@ -173,9 +177,7 @@ QString PageQuery::orderBy(bool backward) const
 
 QVariantList PageQuery::firstStartingWith(Executor &db, const QString &column, const QString &prefix) const
 {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!plainName.match(column).hasMatch())
-        throw DbError(QStringLiteral("Coluna inválida para procurar na lista: %1").arg(column));
+    requirePlainColumn(column, QStringLiteral("Coluna inválida para procurar na lista"));
     Params params = m_params;
     params.insert(QStringLiteral("kprefix"), prefix);
     // The prefix is tested before the list's own condition, which may cost a subquery a row.

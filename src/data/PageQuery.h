@@ -7,6 +7,10 @@
 
 namespace data {
 
+// Column names reach the SQL text: only a plain name passes, whatever the caller; any
+// other is refused with "<refusal>: <name>".
+void requirePlainColumn(const QString &column, const QString &refusal);
+
 // Reads a list that grows without bound (requisitions, results, the log) a page at a
 // time, by key instead of by offset: each page starts from the row it follows in the
 // list's order, so the hundredth page costs what the first does on an index. The order

@@ -1,19 +1,15 @@
 #include "reception/CatalogLookup.h"
 
-#include "data/DbError.h"
 #include "data/Executor.h"
 
-#include <QRegularExpression>
 
 namespace reception {
 
 data::Rows CatalogLookup::ordered(const QString &table, const QString &defaultColumn, const QString &orderColumn,
                                   bool descending)
 {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     const QString column = orderColumn.isEmpty() ? defaultColumn : orderColumn;
-    if (!plainName.match(column).hasMatch())
-        throw data::DbError(QStringLiteral("Coluna inválida para ordenar a lista: %1").arg(column));
+    data::requirePlainColumn(column, QStringLiteral("Coluna inválida para ordenar a lista"));
     return m_db.query(QStringLiteral("Select * from %1 order by %2 %3")
                           .arg(table, column, descending ? QStringLiteral("desc") : QStringLiteral("asc")));
 }
