@@ -52,8 +52,14 @@ QString amountInWords(double value)
 {
     if (std::isnan(value))
         return QString();
-    if (value < 0)
-        return QStringLiteral("menos ") + amountInWords(-value);
+    if (value < 0) {
+        // The size decides first: a negative value too large to write, or one that rounds
+        // to no cent at all, reads as its size does, never "menos Erro" or "menos zero".
+        const QString size = amountInWords(-value);
+        if (size == QLatin1String("zero") || size.startsWith(QLatin1String("Erro:")))
+            return size;
+        return QStringLiteral("menos ") + size;
+    }
     if (value >= double(kLimit))
         return QStringLiteral("Erro: valor superior a 999 trilhões.");
     qint64 n = qint64(std::trunc(value));

@@ -84,4 +84,42 @@ double parseNumber(const QString &text, bool *ok, QString *errorText)
     return good ? value : 0.0;
 }
 
+double roundToCents(double value)
+{
+    return roundedToCents(value);
+}
+
+double parseMoney(const QString &text, bool *ok, QString *errorText)
+{
+    auto refuse = [&](const QString &why) {
+        if (ok)
+            *ok = false;
+        if (errorText)
+            *errorText = why;
+        return 0.0;
+    };
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        if (ok)
+            *ok = true;
+        return 0.0;
+    }
+    bool good = false;
+    QString why;
+    const double value = parseNumber(t, &good, &why);
+    if (!good)
+        return refuse(why);
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0 && t.size() - comma - 1 > 2)
+        return refuse(QStringLiteral("\"%1\" tem mais de dois decimais: um valor em reais vai até os centavos (1.000,01).")
+                          .arg(t));
+    if (value < 0)
+        return refuse(QStringLiteral("O valor não pode ser negativo: \"%1\".").arg(t));
+    if (value > kMoneyCeiling)
+        return refuse(QStringLiteral("O valor \"%1\" é maior que o máximo aceito (%2).").arg(t, formatMoneyGrouped(kMoneyCeiling)));
+    if (ok)
+        *ok = true;
+    return roundToCents(value);
+}
+
 } // namespace common

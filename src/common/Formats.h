@@ -24,4 +24,13 @@ QDate parseDate(const QString &text);
 // ways ("12.34") is refused, with the reason in errorText, rather than guessed at.
 double parseNumber(const QString &text, bool *ok, QString *errorText = nullptr);
 
+// The largest amount of money a box takes: a requisition, a payment or a note is far below.
+constexpr double kMoneyCeiling = 9999999.99;
+// An amount of money typed by a user, in reais: a number as parseNumber reads it, with at
+// most two decimals (centavos), not negative and not above kMoneyCeiling. An empty box is 0.
+// The value returned is exactly its cents, so what is shown, stored and credited agree.
+double parseMoney(const QString &text, bool *ok, QString *errorText = nullptr);
+// A value in reais rounded to the cent (halves away from zero, as formatMoney shows it).
+double roundToCents(double value);
+
 } // namespace common

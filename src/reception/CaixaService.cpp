@@ -1,10 +1,11 @@
 #include "reception/CaixaService.h"
 
-#include "reception/PostNumbers.h"
 #include "reception/RequisitionStore.h"
 
 #include "common/UserError.h"
+#include "common/Formats.h"
 #include "data/Db.h"
+#include "data/RequisitionWrite.h"
 #include "session/ActivityLog.h"
 #include "session/Session.h"
 
@@ -67,6 +68,13 @@ void checkForm(const QString &forma, const QDate &dataPre, const QString &messag
 
 } // namespace
 
+QString CaixaService::staleSubtotal(double preco)
+{
+    return QStringLiteral("A requisição foi alterada em outra estação de trabalho: o subtotal agora é R$ %1. "
+                          "Confira o desconto e o sinal e lance o Caixa novamente.")
+        .arg(common::formatMoney(preco));
+}
+
 data::Rows CaixaService::exams(const QString &codigoInt)
 {
     return m_session.db().query(
@@ -87,55 +95,64 @@ void CaixaService::checkOpen(const QString &codigoInt)
 
 CaixaService::Next CaixaService::close(const QString &codigoInt, const Boxes &boxes)
 {
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    if (boxes.desconto < 0 || boxes.sinal < 0 || boxes.descontoCalculado < 0)
+        throw common::TextError(negativeMoney());
     Next next = Next::Nothing;
     // A second workstation closing the same account waits on the requisition's row, then
-    // starts again and finds it closed.
-    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
-        next = closeIn(tx, codigoInt, boxes);
-        tx.commit();
-        return codigoInt;
+    // finds it closed.
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        next = closeIn(w, boxes);
     });
     return next;
 }
 
-CaixaService::Next CaixaService::closeIn(data::Transaction &tx, const QString &codigoInt, const Boxes &boxes)
+CaixaService::Next CaixaService::closeIn(data::RequisitionWrite &w, const Boxes &boxes)
 {
-    const Record r = readExisting(tx, codigoInt);
-    if (!text(r, "PAGO").isEmpty())
+    if (!w.text("PAGO").isEmpty())
         throw common::TextError(alreadyClosed());
     if (!boxes.subtotal)
         throw common::TextError(noSubtotal());
-    const QString faturado = text(r, "FATURADO");
-    const double preco = *boxes.subtotal;
-    RequisitionStore store(tx);
+    // The subtotal is what the stored exams add up to. The screen's copy may be older than
+    // an exam another workstation added meanwhile: the discount and the amount received
+    // typed against it would undercharge, so the account is not closed on it.
+    w.recomputeTotals();
+    const double preco = w.number("PRECO");
+    if (cents(preco) != cents(*boxes.subtotal))
+        throw common::TextError(staleSubtotal(preco));
+    const QString faturado = w.text("FATURADO");
+    const QString &codigoInt = w.code();
+    RequisitionStore store(w.tx());
     Next next = Next::Nothing;
     if (faturado == QLatin1String("N")) {
-        const double net = preco - boxes.desconto;
+        if (cents(boxes.desconto) > cents(preco))
+            throw common::TextError(discountAbovePrice());
+        const double net = common::roundToCents(preco - boxes.desconto);
         double sinal = boxes.sinal;
         double saldo = 0;
         if (cents(sinal) != 0)
-            saldo = std::max(0.0, net - sinal);
+            saldo = std::max(0.0, common::roundToCents(net - sinal));
         else
             sinal = net;
-        store.update(codigoInt, {{QStringLiteral("PRECO"), preco},
-                                 {QStringLiteral("DESCONTO"), boxes.desconto},
+        store.update(codigoInt, {{QStringLiteral("DESCONTO"), boxes.desconto},
                                  {QStringLiteral("SINAL"), sinal},
                                  {QStringLiteral("SALDO"), saldo},
                                  {QStringLiteral("PAGO"), paidAnswer(sinal, net)}});
         next = Next::Billing;
     } else if (faturado == QLatin1String("S")) {
-        store.update(codigoInt, {{QStringLiteral("PRECO"), preco},
-                                 {QStringLiteral("DESCONTO"), boxes.descontoCalculado},
+        if (cents(boxes.descontoCalculado) > cents(preco))
+            throw common::TextError(discountAbovePrice());
+        store.update(codigoInt, {{QStringLiteral("DESCONTO"), boxes.descontoCalculado},
                                  {QStringLiteral("PAGO"), kSim},
                                  {QStringLiteral("SINAL"), preco},
                                  {QStringLiteral("SALDO"), 0.0}});
-        const bool hasEntry = tx.scalarInt(QStringLiteral("select count(*) from caixa where upper(doc) = upper(:vcod)"),
-                                           {{QStringLiteral("vcod"), codigoInt}}) > 0;
+        const bool hasEntry = w.tx().scalarInt(QStringLiteral("select count(*) from caixa where upper(doc) = upper(:vcod)"),
+                                               {{QStringLiteral("vcod"), codigoInt}}) > 0;
         if (!hasEntry)
-            insertRecord(tx, QStringLiteral("caixa"),
-                         {{QStringLiteral("DATA"), r.value(QStringLiteral("D_CADASTRO"))},
+            insertRecord(w.tx(), QStringLiteral("caixa"),
+                         {{QStringLiteral("DATA"), w.value("D_CADASTRO")},
                           {QStringLiteral("DOC"), codigoInt},
-                          {QStringLiteral("HISTORICO"), r.value(QStringLiteral("NOME"))},
+                          {QStringLiteral("HISTORICO"), w.value("NOME")},
                           {QStringLiteral("FORMA"), QStringLiteral("CV")},
                           {QStringLiteral("CREDITO"), preco},
                           {QStringLiteral("DEBITO"), 0.0},
@@ -150,28 +167,30 @@ bool CaixaService::saveBilling(const QString &codigoInt, const QString &forma, c
 {
     checkForm(forma, dataPre, incomplete());
     QString pago;
-    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
-        pago = saveBillingIn(tx, codigoInt, forma, dataPre, obs);
-        tx.commit();
-        return codigoInt;
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        pago = saveBillingIn(w, forma, dataPre, obs);
     });
     return pago == kNao;
 }
 
-QString CaixaService::saveBillingIn(data::Transaction &tx, const QString &codigoInt, const QString &forma,
-                                   const QDate &dataPre, const QString &obs)
+QString CaixaService::saveBillingIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre,
+                                   const QString &obs)
 {
-    const Record r = readExisting(tx, codigoInt);
-    const double sinal = number(r, "SINAL");
-    const QString pago = paidAnswer(sinal, number(r, "PRECO") - number(r, "DESCONTO"));
-    RequisitionStore(tx).update(codigoInt, {{QStringLiteral("PAGO"), pago}, {QStringLiteral("OBS"), obs}});
-    const QString faturado = text(r, "FATURADO");
-    const double credit = sinal - credited(tx, codigoInt);
+    // Reopened, or given another exam, on another workstation since "Caixa": the amount
+    // received no longer belongs to these exams.
+    if (w.text("PAGO").isEmpty())
+        throw common::TextError(data::RequisitionWrite::changedMeanwhile(w.code()));
+    const QString &codigoInt = w.code();
+    const double sinal = w.number("SINAL");
+    const QString pago = paidAnswer(sinal, w.number("PRECO") - w.number("DESCONTO"));
+    RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("PAGO"), pago}, {QStringLiteral("OBS"), obs}});
+    const QString faturado = w.text("FATURADO");
+    const double credit = common::roundToCents(sinal - credited(w.tx(), codigoInt));
     if (cents(credit) > 0)
-        insertRecord(tx, QStringLiteral("caixa"),
+        insertRecord(w.tx(), QStringLiteral("caixa"),
                      {{QStringLiteral("DATA"), entryDate(forma, dataPre)},
                       {QStringLiteral("DOC"), codigoInt},
-                      {QStringLiteral("HISTORICO"), r.value(QStringLiteral("NOME"))},
+                      {QStringLiteral("HISTORICO"), w.value("NOME")},
                       {QStringLiteral("CREDITO"), credit},
                       {QStringLiteral("DEBITO"), 0.0},
                       {QStringLiteral("FATURADO"), faturado},
@@ -183,7 +202,9 @@ QString CaixaService::saveBillingIn(data::Transaction &tx, const QString &codigo
 
 void CaixaService::saveObservations(const QString &codigoInt, const QString &obs)
 {
-    RequisitionStore(m_session.db()).update(codigoInt, {{QStringLiteral("OBS"), obs}});
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("OBS"), obs}});
+    });
 }
 
 double CaixaService::balance(const QString &codigoInt)
@@ -191,63 +212,71 @@ double CaixaService::balance(const QString &codigoInt)
     const Record r = readExisting(m_session.db(), codigoInt);
     if (text(r, "PAGO") != kNao)
         throw common::TextError(noDebt());
-    return number(r, "PRECO") - number(r, "DESCONTO") - number(r, "SINAL");
+    return common::roundToCents(number(r, "PRECO") - number(r, "DESCONTO") - number(r, "SINAL"));
 }
 
 void CaixaService::settle(const QString &codigoInt, const QString &forma, const QDate &dataPre)
 {
+    m_session.requireRight(QStringLiteral("CADASTRO"));
     checkForm(forma, dataPre, settlementIncomplete());
-    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
-        settleIn(tx, codigoInt, forma, dataPre);
-        tx.commit();
-        return codigoInt;
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        settleIn(w, forma, dataPre);
     });
 }
 
-void CaixaService::settleIn(data::Transaction &tx, const QString &codigoInt, const QString &forma, const QDate &dataPre)
+void CaixaService::settleIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre)
 {
-    const Record r = readExisting(tx, codigoInt);
-    if (text(r, "PAGO") != kNao)
+    // Read under the requisition's lock: a settlement on another workstation has either
+    // committed (PAGO is "SIM" now) or not begun.
+    if (w.text("PAGO") != kNao)
         throw common::TextError(noDebt());
     // The patient owes the net value less what was received; the discount is not money.
-    const double net = number(r, "PRECO") - number(r, "DESCONTO");
-    const QString nome = text(r, "NOME");
-    insertRecord(tx, QStringLiteral("caixa"),
+    const double net = common::roundToCents(w.number("PRECO") - w.number("DESCONTO"));
+    const QString nome = w.text("NOME");
+    const QString &codigoInt = w.code();
+    insertRecord(w.tx(), QStringLiteral("caixa"),
                  {{QStringLiteral("DATA"), entryDate(forma, dataPre)},
                   {QStringLiteral("DOC"), codigoInt},
                   {QStringLiteral("HISTORICO"), QStringLiteral("Acerto PG - ") + nome},
                   {QStringLiteral("FORMA"), forma},
-                  {QStringLiteral("CREDITO"), net - number(r, "SINAL")},
+                  {QStringLiteral("CREDITO"), common::roundToCents(net - w.number("SINAL"))},
                   {QStringLiteral("DEBITO"), 0.0},
                   {QStringLiteral("DATA_PRE"), dataPre},
-                  {QStringLiteral("FATURADO"), r.value(QStringLiteral("FATURADO"))},
+                  {QStringLiteral("FATURADO"), w.value("FATURADO")},
                   {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))}});
-    RequisitionStore(tx).update(codigoInt, {{QStringLiteral("PAGO"), kSim},
-                                            {QStringLiteral("SINAL"), net},
-                                            {QStringLiteral("SALDO"), 0.0}});
-    session::LogEntry entry;
-    entry.atividade = QStringLiteral("Acerto em DB de cliente: ");
-    entry.codint = codigoInt;
-    entry.paciente = nome;
-    entry.usuario = m_session.usuario();
-    entry.codnet = m_session.lab(QStringLiteral("CODNET"));
-    session::ActivityLog(tx).append(entry);
+    RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("PAGO"), kSim},
+                                                {QStringLiteral("SINAL"), net},
+                                                {QStringLiteral("SALDO"), 0.0}});
+    session::ActivityLog(w.tx()).append(
+        session::userEntry(m_session, QStringLiteral("Acerto em DB de cliente: "), codigoInt, nome));
 }
 
 CaixaService::Discount CaixaService::calculate(double subtotal, double percent)
 {
+    if (percent < 0 || percent > 100)
+        throw common::TextError(percentOutOfRange());
     Discount d;
-    d.valor = subtotal * percent / 100.0;
-    d.final = subtotal - d.valor;
+    d.valor = common::roundToCents(subtotal * percent / 100.0);
+    d.final = common::roundToCents(subtotal - d.valor);
     return d;
 }
 
 void CaixaService::acceptDiscount(const QString &codigoInt, const Discount &discount)
 {
-    if (!text(readExisting(m_session.db(), codigoInt), "PAGO").isEmpty())
-        throw common::TextError(discountClosed());
-    RequisitionStore(m_session.db()).update(codigoInt, {{QStringLiteral("DESCONTO"), discount.valor},
-                                                       {QStringLiteral("SINAL"), discount.final}});
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    if (discount.valor < 0 || discount.final < 0)
+        throw common::TextError(discountAbovePrice());
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        if (!w.text("PAGO").isEmpty())
+            throw common::TextError(discountClosed());
+        // The box calculated on the subtotal it showed; an exam added meanwhile changed it.
+        w.recomputeTotals();
+        const double preco = w.number("PRECO");
+        if (cents(discount.valor + discount.final) != cents(preco))
+            throw common::TextError(staleSubtotal(preco));
+        RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("DESCONTO"), discount.valor},
+                                                    {QStringLiteral("SINAL"), discount.final}});
+    });
 }
 
 } // namespace reception

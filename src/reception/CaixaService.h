@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace data { class Transaction; }
+namespace data { class RequisitionWrite; }
 namespace session { class Session; }
 
 namespace reception {
@@ -33,6 +33,10 @@ public:
     static QString settlementIncomplete() { return QStringLiteral("Dados incompletos!"); }
     static QString discountClosed() { return QStringLiteral("O Caixa já foi lançado."); }
     static QString calculateFirst() { return QStringLiteral("Execute o calculo antes de aceitar!"); }
+    static QString negativeMoney() { return QStringLiteral("O desconto e o valor recebido não podem ser negativos."); }
+    static QString discountAbovePrice() { return QStringLiteral("O desconto não pode ser maior que o subtotal."); }
+    static QString percentOutOfRange() { return QStringLiteral("O percentual de desconto deve estar entre 0 e 100."); }
+    static QString staleSubtotal(double preco);
 
     // The values of the screen's boxes, as typed.
     struct Boxes
@@ -81,11 +85,10 @@ public:
     static qint64 cents(double value);
 
 private:
-    // The steps of one attempt, inside the caller's transaction.
-    Next closeIn(data::Transaction &tx, const QString &codigoInt, const Boxes &boxes);
-    QString saveBillingIn(data::Transaction &tx, const QString &codigoInt, const QString &forma, const QDate &dataPre,
-                          const QString &obs);
-    void settleIn(data::Transaction &tx, const QString &codigoInt, const QString &forma, const QDate &dataPre);
+    // The steps of one attempt, on the requisition locked by the caller's write.
+    Next closeIn(data::RequisitionWrite &w, const Boxes &boxes);
+    QString saveBillingIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre, const QString &obs);
+    void settleIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre);
 
     session::Session &m_session;
 };

@@ -4,6 +4,7 @@
 
 #include "common/Formats.h"
 #include "data/Db.h"
+#include "data/RequisitionWrite.h"
 #include "session/Session.h"
 
 namespace reception {
@@ -16,8 +17,11 @@ QString LabelService::sampleId(qint64 codPosto, const QString &cPaciente, qint64
 data::Rows LabelService::write(const QString &codigoInt)
 {
     // The delete, the new labels and their reading share one transaction: a workstation
-    // printing at the same moment neither sees nor removes this one's labels.
-    data::Transaction tx(m_session.db());
+    // printing at the same moment neither sees nor removes this one's labels. The
+    // requisition is locked, so its exams cannot change or vanish while they are read.
+    data::Rows labels;
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+    data::Transaction &tx = w.tx();
     tx.exec(QStringLiteral("delete from etiqueta"));
     const data::Rows exams = tx.query(
         QStringLiteral("select resultdia.amostra, resultdia.tubo, paciente.c_paciente, paciente.nome, "
@@ -47,12 +51,12 @@ data::Rows LabelService::write(const QString &codigoInt)
                                     exams.text(row, QStringLiteral("C_PACIENTE")),
                                     exams.value(row, QStringLiteral("CODNR")).toLongLong(), n)}});
     }
-    data::Rows labels = tx.query(
+    labels = tx.query(
         QStringLiteral("Select amostra, codigo_int, paciente, nome, data, hora, secao, datanasc, count(amostra) "
                        "from etiqueta where codigo_int = :vcodigo "
                        "group by secao, amostra, codigo_int, paciente, nome, data, datanasc, hora"),
         {{QStringLiteral("vcodigo"), codigoInt}});
-    tx.commit();
+    });
     return labels;
 }
 

@@ -6,6 +6,7 @@
 #include "common/UserError.h"
 #include "data/ColumnSizes.h"
 #include "data/Db.h"
+#include "data/RequisitionWrite.h"
 #include "session/ActivityLog.h"
 #include "session/Session.h"
 
@@ -88,7 +89,7 @@ private:
     void markRequisition(const QVariantMap &e, OrderingService::Origin origin);
     void addObservation(const QString &exam);
     void addResultLines(const QVariantMap &e, const data::Rows &lines, const QString &exam);
-    void addToTotals(const QVariantMap &e, const catalog::ExamPrice &price);
+    void addToTotals(const QVariantMap &e);
 
     QString req(const QString &column) const { return data::Rows::textOf(m_t.requisition.value(column)); }
     QString codnet() const { return m_session.lab(QStringLiteral("CODNET")); }
@@ -126,7 +127,7 @@ OrderingService::Added ExamAddition::add(const QString &exam, OrderingService::O
         entry.codnet = codnet();
         session::ActivityLog(m_tx).append(entry);
     }
-    addToTotals(e, price);
+    addToTotals(e);
 
     result.status = OrderingService::Added::Status::Added;
     result.descricao = textOf(e, QStringLiteral("NOME"));
@@ -222,33 +223,35 @@ void ExamAddition::addResultLines(const QVariantMap &e, const data::Rows &lines,
     }
 }
 
-void ExamAddition::addToTotals(const QVariantMap &e, const catalog::ExamPrice &price)
+void ExamAddition::addToTotals(const QVariantMap &e)
 {
     const QVariant prazo = e.value(QStringLiteral("PRAZO"));
     if (!prazo.isNull())
         m_tx.exec(QStringLiteral("update paciente set entrega = :vprazo where codigo_int = :vcod and coalesce(entrega, 0) < :vprazo"),
                   {{kCode, m_t.codigoInt}, {QStringLiteral("vprazo"), prazo.toDouble()}});
-    // Added where it is stored, so that another workstation's exam is not overwritten.
-    m_tx.exec(QStringLiteral("update paciente set preco = coalesce(preco, 0) + :vvalor, us = coalesce(us, 0) + :vus, "
-                             "t_exame = coalesce(t_exame, 0) + 1, sinal = 0, desconto = 0, saldo = 0 "
-                             "where codigo_int = :vcod"),
-              {{kCode, m_t.codigoInt},
-               {QStringLiteral("vvalor"), price.valor.isNull() ? 0.0 : price.valor.toDouble()},
-               {QStringLiteral("vus"), price.us.isNull() ? 0.0 : price.us.toDouble()}});
+    // A new exam changes what is owed: the payment typed before it no longer holds.
+    m_tx.exec(QStringLiteral("update paciente set sinal = 0, desconto = 0, saldo = 0 where codigo_int = :vcod"),
+              {{kCode, m_t.codigoInt}});
 }
 
-Target targetOf(data::Executor &tx, const QString &codigoInt)
+Target targetOf(data::RequisitionWrite &w)
 {
     Target t;
-    t.codigoInt = codigoInt;
-    t.requisition = RequisitionStore(tx).read(codigoInt);
-    if (t.requisition.isEmpty())
-        throw common::TextError(QStringLiteral("A requisição %1 não foi encontrada.").arg(codigoInt));
-    t.plan = firstRow(tx.query(QStringLiteral("Select c_tab, tabelatiss, v_us From convenio where c_conv = :vcod"),
-                               {{kCode, t.requisition.value(QStringLiteral("C_CONV"))}}));
-    t.examColumns = data::columnSizes(tx, QStringLiteral("RESULTDIA"));
-    t.lineColumns = data::columnSizes(tx, QStringLiteral("RESULT"));
+    t.codigoInt = w.code();
+    t.requisition = w.row();
+    t.plan = firstRow(w.tx().query(QStringLiteral("Select c_tab, tabelatiss, v_us From convenio where c_conv = :vcod"),
+                                   {{kCode, t.requisition.value(QStringLiteral("C_CONV"))}}));
+    t.examColumns = data::columnSizes(w.tx(), QStringLiteral("RESULTDIA"));
+    t.lineColumns = data::columnSizes(w.tx(), QStringLiteral("RESULT"));
     return t;
+}
+
+// Exams go only into an open account: closed on another workstation meanwhile, the
+// requisition must be reopened first, or its payment would no longer match its exams.
+void refuseFinalised(const data::RequisitionWrite &w)
+{
+    if (OrderingService::isFinalised(w.row()))
+        throw common::TextError(OrderingService::finalisedRefusal(w.code()));
 }
 
 } // namespace
@@ -288,107 +291,112 @@ OrderingService::Added OrderingService::addExam(const QString &codigoInt, const 
     Added result;
     if (exam.trimmed().isEmpty())
         return result;
-    data::Transaction tx(m_session.db());
-    Target target = targetOf(tx, codigoInt);
-    ExamAddition addition(tx, m_session, target);
-    if (addition.isOrdered(exam)) {
-        result.status = Added::Status::Duplicate;
-        result.descricao = addition.storedDescription(exam);
-        return result;
-    }
-    result = addition.add(exam, Origin::Single);
-    tx.commit();
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        result = Added();
+        refuseFinalised(w);
+        Target target = targetOf(w);
+        ExamAddition addition(w.tx(), m_session, target);
+        if (addition.isOrdered(exam)) {
+            result.status = Added::Status::Duplicate;
+            result.descricao = addition.storedDescription(exam);
+            return;
+        }
+        result = addition.add(exam, Origin::Single);
+        w.recomputeTotals();
+    });
     return result;
 }
 
 QStringList OrderingService::addGroup(const QString &codigoInt, const QString &grupo, bool addNew)
 {
-    data::Transaction tx(m_session.db());
-    Target target = targetOf(tx, codigoInt);
-    ExamAddition addition(tx, m_session, target);
-    const data::Rows members = tx.query(QStringLiteral("Select  *  from grupo where grupo = :vgrupo order by id"),
-                                        {{QStringLiteral("vgrupo"), grupo}});
+    if (addNew)
+        m_session.requireRight(QStringLiteral("CADASTRO"));
     QStringList duplicates;
-    for (int i = 0; i < members.size(); ++i) {
-        const QString exam = members.text(i, QStringLiteral("C_EXAME"));
-        if (addition.isOrdered(exam))
-            duplicates << addition.storedDescription(exam);
-        else if (addNew)
-            addition.add(exam, Origin::Group);
-    }
-    tx.commit();
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        duplicates.clear();
+        Target target = targetOf(w);
+        ExamAddition addition(w.tx(), m_session, target);
+        const data::Rows members = w.tx().query(QStringLiteral("Select  *  from grupo where grupo = :vgrupo order by id"),
+                                                {{QStringLiteral("vgrupo"), grupo}});
+        bool added = false;
+        for (int i = 0; i < members.size(); ++i) {
+            const QString exam = members.text(i, QStringLiteral("C_EXAME"));
+            if (addition.isOrdered(exam)) {
+                duplicates << addition.storedDescription(exam);
+            } else if (addNew) {
+                if (!added)
+                    refuseFinalised(w);
+                added = addition.add(exam, Origin::Group).status == Added::Status::Added || added;
+            }
+        }
+        if (added)
+            w.recomputeTotals();
+    });
     return duplicates;
 }
 
 void OrderingService::removeExam(const QString &codigoInt, const QString &exam)
 {
-    data::Transaction tx(m_session.db());
-    const Record requisition = RequisitionStore(tx).read(codigoInt);
-    const QVariantMap row = firstRow(tx.query(QStringLiteral("select valor, us from resultdia where codigo_int = :vcod and c_exame = :vexame"),
-                                              {{kCode, codigoInt}, {kExam, exam}}));
-    if (requisition.isEmpty() || row.isEmpty())
-        return;
-    session::LogEntry entry;
-    entry.atividade = QStringLiteral("Exclusão do exame: ") + exam;
-    entry.codint = codigoInt;
-    entry.paciente = data::Rows::textOf(requisition.value(QStringLiteral("NOME")));
-    entry.usuario = m_session.usuario();
-    entry.codnet = m_session.lab(QStringLiteral("CODNET"));
-    session::ActivityLog(tx).append(entry);
-    tx.exec(QStringLiteral("update paciente set preco = coalesce(preco, 0) - :vvalor, us = coalesce(us, 0) - :vus, "
-                           "t_exame = coalesce(t_exame, 0) - 1, pago = '', sinal = 0, desconto = 0, saldo = 0 "
-                           "where codigo_int = :vcod"),
-            {{kCode, codigoInt},
-             {QStringLiteral("vvalor"), row.value(QStringLiteral("VALOR")).toDouble()},
-             {QStringLiteral("vus"), row.value(QStringLiteral("US")).toDouble()}});
-    const data::Params pair{{QStringLiteral("vcodigoInt"), codigoInt}, {QStringLiteral("vcexame"), exam}};
-    tx.exec(QStringLiteral("delete from Result where codigo_int = :vcodigoInt and c_exame = :vcexame "), pair);
-    tx.exec(QStringLiteral("delete from Resultdia where codigo_int = :vcodigoInt and c_exame = :vcexame"), pair);
-    tx.exec(QStringLiteral("delete from texto where codigo_int = :vcodigoInt and c_exame = :vcexame"), pair);
-    tx.commit();
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        data::Transaction &tx = w.tx();
+        if (tx.scalarInt(QStringLiteral("select count(*) from resultdia where codigo_int = :vcod and c_exame = :vexame"),
+                         {{kCode, codigoInt}, {kExam, exam}})
+            == 0)
+            return;
+        session::ActivityLog(tx).append(
+            session::userEntry(m_session, QStringLiteral("Exclusão do exame: ") + exam, codigoInt, w.text("NOME")));
+        tx.exec(QStringLiteral("update paciente set pago = '', sinal = 0, desconto = 0, saldo = 0 where codigo_int = :vcod"),
+                {{kCode, codigoInt}});
+        const data::Params pair{{QStringLiteral("vcodigoInt"), codigoInt}, {QStringLiteral("vcexame"), exam}};
+        tx.exec(QStringLiteral("delete from Result where codigo_int = :vcodigoInt and c_exame = :vcexame "), pair);
+        tx.exec(QStringLiteral("delete from Resultdia where codigo_int = :vcodigoInt and c_exame = :vcexame"), pair);
+        tx.exec(QStringLiteral("delete from texto where codigo_int = :vcodigoInt and c_exame = :vcexame"), pair);
+        w.recomputeTotals();
+    });
 }
 
 void OrderingService::reopen(const QString &codigoInt)
 {
-    data::Transaction tx(m_session.db());
-    const Record requisition = RequisitionStore(tx).read(codigoInt);
-    RequisitionStore(tx).update(codigoInt, {{QStringLiteral("PAGO"), QString()},
-                                            {QStringLiteral("SINAL"), 0.0},
-                                            {QStringLiteral("DESCONTO"), 0.0},
-                                            {QStringLiteral("SALDO"), 0.0}});
-    tx.exec(QStringLiteral("delete from caixa where upper(doc) = upper(:vcod)"), {{kCode, codigoInt}});
-    session::LogEntry entry;
-    entry.atividade = QStringLiteral("Reaberta a requisição:");
-    entry.codint = codigoInt;
-    entry.paciente = data::Rows::textOf(requisition.value(QStringLiteral("NOME")));
-    entry.usuario = m_session.usuario();
-    entry.codnet = m_session.lab(QStringLiteral("CODNET"));
-    session::ActivityLog(tx).append(entry);
-    tx.commit();
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        // Reopened on another workstation a moment ago: nothing left to undo.
+        if (!isFinalised(w.row()))
+            return;
+        RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("PAGO"), QString()},
+                                                    {QStringLiteral("SINAL"), 0.0},
+                                                    {QStringLiteral("DESCONTO"), 0.0},
+                                                    {QStringLiteral("SALDO"), 0.0}});
+        w.tx().exec(QStringLiteral("delete from caixa where upper(doc) = upper(:vcod)"), {{kCode, codigoInt}});
+        session::ActivityLog(w.tx()).append(
+            session::userEntry(m_session, QStringLiteral("Reaberta a requisição:"), codigoInt, w.text("NOME")));
+    });
 }
 
 void OrderingService::toggleMaterialMark(const QString &codigoInt, const QString &exam, bool clearingOnly)
 {
-    data::Transaction tx(m_session.db());
-    const QVariantMap row = firstRow(tx.query(QStringLiteral("select dep, descricao from resultdia where codigo_int = :vcod and c_exame = :vexame"),
-                                              {{kCode, codigoInt}, {kExam, exam}}));
-    if (row.isEmpty())
-        return;
-    const data::Params pair{{kCode, codigoInt}, {kExam, exam}};
-    if (textOf(row, QStringLiteral("DEP")) == u"P") {
-        tx.exec(QStringLiteral("update resultdia set dep = '' where codigo_int = :vcod and c_exame = :vexame"), pair);
-        if (!clearingOnly)
-            RequisitionStore(tx).update(codigoInt, {{QStringLiteral("LANCADO"), QStringLiteral("P")}});
-    } else {
-        tx.exec(QStringLiteral("update resultdia set dep = 'P' where codigo_int = :vcod and c_exame = :vexame"), pair);
-        const QString obs = data::Rows::textOf(RequisitionStore(tx).read(codigoInt).value(QStringLiteral("OBS")));
-        const QString descricao = textOf(row, QStringLiteral("DESCRICAO"));
-        RequisitionStore(tx).update(codigoInt, {{QStringLiteral("LANCADO"), QStringLiteral("P")},
-                                                {QStringLiteral("OBS"), obs.isEmpty()
-                                                                            ? QStringLiteral("Faltou material para : ") + descricao
-                                                                            : obs + QStringLiteral(" - ") + descricao}});
-    }
-    tx.commit();
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        data::Transaction &tx = w.tx();
+        const QVariantMap row = firstRow(tx.query(QStringLiteral("select dep, descricao from resultdia where codigo_int = :vcod and c_exame = :vexame"),
+                                                  {{kCode, codigoInt}, {kExam, exam}}));
+        if (row.isEmpty())
+            return;
+        const data::Params pair{{kCode, codigoInt}, {kExam, exam}};
+        if (textOf(row, QStringLiteral("DEP")) == u"P") {
+            tx.exec(QStringLiteral("update resultdia set dep = '' where codigo_int = :vcod and c_exame = :vexame"), pair);
+            if (!clearingOnly)
+                RequisitionStore(tx).update(codigoInt, {{QStringLiteral("LANCADO"), QStringLiteral("P")}});
+        } else {
+            tx.exec(QStringLiteral("update resultdia set dep = 'P' where codigo_int = :vcod and c_exame = :vexame"), pair);
+            const QString obs = w.text("OBS");
+            const QString descricao = textOf(row, QStringLiteral("DESCRICAO"));
+            RequisitionStore(tx).update(codigoInt, {{QStringLiteral("LANCADO"), QStringLiteral("P")},
+                                                    {QStringLiteral("OBS"), obs.isEmpty()
+                                                                                ? QStringLiteral("Faltou material para : ") + descricao
+                                                                                : obs + QStringLiteral(" - ") + descricao}});
+        }
+    });
 }
 
 void OrderingService::markPendingOnLeaving(const QString &codigoInt)

@@ -30,6 +30,12 @@ public:
         return QStringLiteral("Deseja excluir o exame ") + descricao + QStringLiteral(" da requisição?");
     }
 
+    static QString finalisedRefusal(const QString &codigoInt)
+    {
+        return QStringLiteral("A requisição %1 está finalizada: o caixa já foi lançado. "
+                              "Reabra a requisição antes de incluir exames.").arg(codigoInt);
+    }
+
     // PAGO "SIM" or "NÃO": exams are added only after reopening.
     static bool isFinalised(const QVariantMap &requisition);
 

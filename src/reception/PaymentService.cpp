@@ -1,10 +1,10 @@
 #include "reception/PaymentService.h"
 
-#include "reception/PostNumbers.h"
 #include "reception/RequisitionStore.h"
 
 #include "common/UserError.h"
 #include "data/Db.h"
+#include "data/RequisitionWrite.h"
 #include "session/Session.h"
 
 namespace reception {
@@ -18,39 +18,36 @@ void PaymentService::checkRight() const
 void PaymentService::confirm(const QString &codigoInt)
 {
     checkRight();
-    withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
-        RequisitionStore store(tx);
-        // Marking it paid first holds the requisition's row: a second workstation
-        // confirming at the same moment waits, then starts again and replaces this entry.
+    // A second workstation confirming at the same moment waits on the requisition, then
+    // replaces this entry with its own: one entry either way.
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        RequisitionStore store(w.tx());
         store.setPaid(codigoInt, true);
-        const Record requisition = store.read(codigoInt);
-        if (requisition.isEmpty())
-            throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
-        tx.exec(QStringLiteral("delete from caixa where doc = :vcod"), {{QStringLiteral("vcod"), codigoInt}});
-        const QString faturado = requisition.value(QStringLiteral("FATURADO")).toString();
+        w.tx().exec(QStringLiteral("delete from caixa where doc = :vcod"), {{QStringLiteral("vcod"), codigoInt}});
+        const QString faturado = w.text("FATURADO");
         QString forma;
         if (faturado == QLatin1String("S"))
             forma = QStringLiteral("CV");
         else if (faturado == QLatin1String("N"))
             forma = QStringLiteral("DI");
-        insertRecord(tx, QStringLiteral("caixa"),
-                     {{QStringLiteral("DATA"), requisition.value(QStringLiteral("D_CADASTRO"))},
+        insertRecord(w.tx(), QStringLiteral("caixa"),
+                     {{QStringLiteral("DATA"), w.value("D_CADASTRO")},
                       {QStringLiteral("DOC"), codigoInt},
-                      {QStringLiteral("HISTORICO"), requisition.value(QStringLiteral("NOME"))},
-                      {QStringLiteral("CREDITO"), requisition.value(QStringLiteral("SINAL"))},
+                      {QStringLiteral("HISTORICO"), w.value("NOME")},
+                      {QStringLiteral("CREDITO"), w.value("SINAL")},
                       {QStringLiteral("DEBITO"), 0.0},
                       {QStringLiteral("FORMA"), forma},
-                      {QStringLiteral("FATURADO"), requisition.value(QStringLiteral("FATURADO"))},
+                      {QStringLiteral("FATURADO"), w.value("FATURADO")},
                       {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))}});
-        tx.commit();
-        return codigoInt;
     });
 }
 
 void PaymentService::cancel(const QString &codigoInt)
 {
     checkRight();
-    RequisitionStore(m_session.db()).setPaid(codigoInt, false);
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        RequisitionStore(w.tx()).setPaid(codigoInt, false);
+    });
 }
 
 } // namespace reception

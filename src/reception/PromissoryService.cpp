@@ -46,6 +46,9 @@ QVariantMap PromissoryService::compose(const QString &codigoInt, const Typed &ty
 {
     if (!typed.vencimento.isValid())
         throw common::TextError(QStringLiteral("Informe uma data de vencimento válida."));
+    if (!(typed.valor > 0) || typed.valor > common::kMoneyCeiling)
+        throw common::TextError(QStringLiteral("Informe o valor da nota: maior que zero e até %1.")
+                                    .arg(common::formatMoneyGrouped(common::kMoneyCeiling)));
     const Record requisition = RequisitionStore(m_session.db()).read(codigoInt);
     if (requisition.isEmpty())
         throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
@@ -55,7 +58,7 @@ QVariantMap PromissoryService::compose(const QString &codigoInt, const Typed &ty
             {u"PACIENTE"_qs, requisition.value(QStringLiteral("PACIENTE"))},
             {u"NOME"_qs, nome},
             {u"VALOR"_qs, common::formatMoney(typed.valor)},
-            {u"VALOREXTENSO"_qs, common::amountInWords(typed.valor).toUpper()},
+            {u"VALOREXTENSO"_qs, common::amountInWords(common::roundToCents(typed.valor)).toUpper()},
             {u"VENCIMENTO"_qs, typed.vencimento},
             {u"VENCIMENTOEXTENSO"_qs, dueDateInWords(typed.vencimento)},
             {u"DATA"_qs, common::formatDate(today)},

@@ -5,6 +5,7 @@
 #include "common/UserError.h"
 #include "data/Counters.h"
 #include "data/Db.h"
+#include "data/RequisitionWrite.h"
 #include "session/ActivityLog.h"
 #include "session/Session.h"
 
@@ -144,6 +145,7 @@ void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew
 {
     if (!isComplete(record))
         throw common::TextError(incomplete());
+    m_session.requireRight(u"CADASTRO"_qs);
     data::Db &db = m_session.db();
     const data::Rows plan = db.query(u"Select c_conv, fatura, nome from convenio where c_conv = :vcod"_qs,
                                      {{u"vcod"_qs, record.value(u"C_CONV"_qs)}});
@@ -157,13 +159,15 @@ void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew
     record.insert(u"ENTREGA"_qs, 0.0);
 
     const RegistrationTraits &traits = traitsOf(kind);
-    data::Transaction tx(db);
-    RequisitionStore store(tx);
-    if (isNew)
+    const auto write = [&](data::Executor &tx) {
+        RequisitionStore store(tx);
+        if (!isNew) {
+            store.update(record.value(u"CODIGO_INT"_qs).toString(), record);
+            return;
+        }
         store.insert(record);
-    else
-        store.update(record.value(u"CODIGO_INT"_qs).toString(), record);
-    if (isNew && (traits.logsNow || traits.logsVisitTime)) {
+        if (!traits.logsNow && !traits.logsVisitTime)
+            return;
         session::LogEntry entry;
         entry.atividade = u"Inclusão do Paciente: "_qs + record.value(u"NOME"_qs).toString();
         entry.usuario = m_session.usuario();
@@ -175,8 +179,16 @@ void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew
             entry.hora = QTime::fromString(record.value(u"HORARIO"_qs).toString(), u"HH:mm"_qs);
         }
         session::ActivityLog(tx).append(entry);
+    };
+    if (isNew) {
+        data::Transaction tx(db);
+        write(tx);
+        tx.commit();
+    } else {
+        // Deleted on another workstation while it was being edited: told, not silently lost.
+        data::RequisitionWrite::run(db, record.value(u"CODIGO_INT"_qs).toString(),
+                                    [&](data::RequisitionWrite &w) { write(w.tx()); });
     }
-    tx.commit();
 }
 
 data::Rows RegistrationService::posts()

@@ -7,6 +7,7 @@
 #include "common/ReceptionCodes.h"
 #include "common/UserError.h"
 #include "data/Db.h"
+#include "data/RequisitionWrite.h"
 #include "session/Session.h"
 
 namespace reception {
@@ -47,18 +48,21 @@ Record copyOf(const data::Rows &rows, int row, const QStringList &columns)
 
 QString RepetitionService::repeat(const QString &codigoInt, const QDate &today, const QTime &now)
 {
-    return withConflictRetry(m_session.db(), [&](data::Transaction &tx) {
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    QString newCode;
+    // The chosen requisition is locked while its exams and lines are copied: deleted or
+    // changed on another workstation, it is copied whole as it was or as it is now.
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        data::Transaction &tx = w.tx();
         RequisitionStore store(tx);
-        const Record chosen = store.read(codigoInt);
-        if (chosen.isEmpty())
-            throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
+        const Record &chosen = w.row();
         // A requisition without a patient number is its own source.
         Record source = store.newestOfPatient(chosen.value(u"PACIENTE"_qs).toString());
         if (source.isEmpty())
             source = chosen;
         const QString post = chosen.value(u"LAB"_qs).toString();
         const qint64 number = drawPostNumber(tx, post);
-        const QString newCode = common::requisitionCode(post, number);
+        newCode = common::requisitionCode(post, number);
 
         Record record;
         for (const QString &column : kPatientColumns)
@@ -95,9 +99,10 @@ QString RepetitionService::repeat(const QString &codigoInt, const QDate &today, 
             line.insert(u"DATA"_qs, today);
             insertRecord(tx, u"result"_qs, line);
         }
-        tx.commit();
-        return newCode;
+        // The totals are those of the exams copied, whichever visit the patient's data came from.
+        data::RequisitionWrite::recomputeTotals(tx, newCode);
     });
+    return newCode;
 }
 
 } // namespace reception

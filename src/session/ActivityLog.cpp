@@ -1,6 +1,7 @@
 #include "session/ActivityLog.h"
 
 #include "data/Executor.h"
+#include "session/Session.h"
 
 namespace session {
 namespace {
@@ -28,6 +29,17 @@ data::Params paramsOf(const LogEntry &e)
 void ActivityLog::append(const LogEntry &entry)
 {
     m_db.exec(kInsert, paramsOf(entry));
+}
+
+LogEntry userEntry(const Session &session, const QString &atividade, const QString &codint, const QString &paciente)
+{
+    LogEntry entry;
+    entry.atividade = atividade;
+    entry.codint = codint;
+    entry.paciente = paciente;
+    entry.usuario = session.usuario();
+    entry.codnet = session.lab(QStringLiteral("CODNET"));
+    return entry;
 }
 
 } // namespace session

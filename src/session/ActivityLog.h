@@ -8,6 +8,8 @@ namespace data { class Executor; }
 
 namespace session {
 
+class Session;
+
 // One row of the activity log (LOGS).
 struct LogEntry
 {
@@ -19,6 +21,9 @@ struct LogEntry
     QDate data = QDate::currentDate();
     QTime hora = QTime::currentTime();
 };
+
+// An entry of the logged-in user and this installation's network code, dated now.
+LogEntry userEntry(const Session &session, const QString &atividade, const QString &codint, const QString &paciente);
 
 // Appends rows to the activity log; every part of the system that records an
 // action for accountability goes through here.

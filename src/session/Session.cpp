@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "common/UserError.h"
 #include "data/Db.h"
 
 namespace session {
@@ -36,6 +37,12 @@ void Session::loadRights()
 bool Session::hasRight(const QString &column) const
 {
     return !m_rights.isEmpty() && m_rights.value(0, column).toString() == QLatin1String("S");
+}
+
+void Session::requireRight(const QString &column, const QString &refusal) const
+{
+    if (!hasRight(column))
+        throw common::TextError(refusal);
 }
 
 } // namespace session

@@ -39,6 +39,10 @@ public:
     void loadRights();
     // Granted only when the column holds exactly "S".
     bool hasRight(const QString &column) const;
+    // Refuses, with the menu's own words unless told otherwise, a user without the right:
+    // services check the right of the action they run, not only the menu that led there.
+    void requireRight(const QString &column, const QString &refusal = noAccess()) const;
+    static QString noAccess() { return QStringLiteral("Usuário sem acesso a esta função!"); }
     const data::Rows &rightsRow() const { return m_rights; }
 
     // The screens registered at start-up, for a screen that opens another by its name;

@@ -65,6 +65,45 @@ private slots:
             QVERIFY2(error.contains(text.trimmed()) && error.contains(u"vírgula"_qs), qPrintable(error));
     }
 
+    // Money typed into a box: the cents as shown, never more decimals, never negative,
+    // never absurd; each refusal says why.
+    void parseMoney_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("why"); // a piece of the refusal
+        QTest::newRow("empty box is zero") << QString() << true << 0.0 << QString();
+        QTest::newRow("cents") << u"246,80"_qs << true << 246.8 << QString();
+        QTest::newRow("one decimal") << u"0,5"_qs << true << 0.5 << QString();
+        QTest::newRow("thousands and cents") << u"1.000,01"_qs << true << 1000.01 << QString();
+        QTest::newRow("the ceiling itself") << u"9.999.999,99"_qs << true << 9999999.99 << QString();
+        QTest::newRow("three decimals refused") << u"1.000,005"_qs << false << 0.0 << u"dois decimais"_qs;
+        QTest::newRow("three zero decimals refused too") << u"1,000"_qs << false << 0.0 << u"dois decimais"_qs;
+        QTest::newRow("negative refused") << u"-50,00"_qs << false << 0.0 << u"negativo"_qs;
+        QTest::newRow("twenty digits refused") << u"99999999999999999999"_qs << false << 0.0 << u"máximo"_qs;
+        QTest::newRow("just above the ceiling refused") << u"10.000.000,00"_qs << false << 0.0 << u"máximo"_qs;
+        QTest::newRow("letters refused, named once") << u"abc0,65"_qs << false << 0.0 << u"vírgula"_qs;
+    }
+    void parseMoney()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        QFETCH(QString, why);
+        bool good = !ok;
+        QString error;
+        const double got = common::parseMoney(text, &good, &error);
+        QCOMPARE(good, ok);
+        QCOMPARE(got, value);
+        QCOMPARE(error.isEmpty(), ok);
+        QVERIFY2(error.contains(why), qPrintable(error));
+        if (!ok)
+            QCOMPARE(error.count(text.trimmed()), 1);
+        if (ok) // shown as stored: the cents and nothing else
+            QCOMPARE(common::formatMoney(got), common::formatMoney(value));
+    }
+
     void parseDate_data()
     {
         QTest::addColumn<QString>("text");

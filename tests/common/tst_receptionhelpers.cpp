@@ -135,6 +135,9 @@ private slots:
         QTest::newRow("half cent to even, up") << 0.135 << u"quatorze centavos"_qs;
         QTest::newRow("cents rounding to a whole real carry") << 1.999 << u"dois reais"_qs;
         QTest::newRow("negative value") << -2.5 << u"menos dois reais e cinquenta centavos"_qs;
+        QTest::newRow("negative beyond the limit: the refusal alone")
+            << -1000000000000000.0 << u"Erro: valor superior a 999 trilhões."_qs;
+        QTest::newRow("negative below half a cent: zero, not menos zero") << -0.004 << u"zero"_qs;
     }
     void amountInWords()
     {

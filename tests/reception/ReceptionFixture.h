@@ -61,6 +61,16 @@ struct ReceptionFixture
                       {{u"c"_qs, code}, {u"e"_qs, exam}, {u"n"_qs, i}, {u"d"_qs, u"EXAME "_qs + exam}});
     }
 
+    // An ordered exam worth valor, with the requisition's totals as the ordering keeps them.
+    void addPricedExam(const QString &code, const QString &exam, double valor)
+    {
+        db().exec(u"insert into resultdia (codigo_int, c_exame, descricao, valor) values (:c, :e, :d, :v)"_qs,
+                  {{u"c"_qs, code}, {u"e"_qs, exam}, {u"d"_qs, u"EXAME "_qs + exam}, {u"v"_qs, valor}});
+        db().exec(u"update paciente set preco = (select sum(valor) from resultdia where codigo_int = :c), "
+                  "t_exame = (select count(*) from resultdia where codigo_int = :c) where codigo_int = :c"_qs,
+                  {{u"c"_qs, code}});
+    }
+
     // The Portuguese text of the refusal act threw; empty when it went through.
     static QString errorOf(const std::function<void()> &act)
     {

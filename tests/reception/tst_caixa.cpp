@@ -78,6 +78,15 @@ private slots:
         QTest::newRow("post-dated cheque without its date refused")
             << n << cem << 0.0 << 0.0 << u"PR"_qs << none << u"CB"_qs << 100.0 << 0.0 << u"SIM"_qs << QString() << 0
             << CaixaService::incomplete();
+        QTest::newRow("negative amount received refused")
+            << n << cem << 0.0 << -50.0 << u"DI"_qs << none << u"C"_qs << 0.0 << 0.0 << QString() << QString() << 0
+            << CaixaService::negativeMoney();
+        QTest::newRow("negative discount refused")
+            << n << cem << -100.0 << 0.0 << u"DI"_qs << none << u"C"_qs << 0.0 << 0.0 << QString() << QString() << 0
+            << CaixaService::negativeMoney();
+        QTest::newRow("discount above the price refused")
+            << n << cem << 150.0 << 0.0 << u"DI"_qs << none << u"C"_qs << 0.0 << 0.0 << QString() << QString() << 0
+            << CaixaService::discountAbovePrice();
         QTest::newRow("settlement of a paid requisition refused")
             << n << cem << 10.0 << 0.0 << u"DI"_qs << none << u"CBA"_qs << 90.0 << 0.0 << u"SIM"_qs << u"DI 90,00"_qs << 0
             << CaixaService::noDebt();
@@ -101,6 +110,8 @@ private slots:
         const QString code = u"001-0000000001"_qs;
         f.addRequisition(code, u"0001X00001"_qs, QDate(2025, 2, 3),
                          {{u"FATURADO"_qs, faturado}, {u"SINAL"_qs, QVariant()}});
+        if (subtotal.isValid())
+            f.addPricedExam(code, u"GLI"_qs, subtotal.toDouble());
         CaixaService service(f.session);
         CaixaService::Boxes boxes;
         if (subtotal.isValid())
@@ -191,10 +202,11 @@ private slots:
                 action == u'C' ? void(service.close(kCode(), boxes)) : service.settle(kCode(), u"DI"_qs, QDate());
             });
         });
-        // This workstation is waiting on the row once its statement shows in the monitor.
+        // This workstation is waiting for the requisition's lock once its statement shows in
+        // the monitor.
         data::Db monitor(f.database.settings());
         QTRY_VERIFY(monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 and "
-                                      "mon$attachment_id <> current_connection and mon$sql_text starting with 'update'"_qs)
+                                      "mon$attachment_id <> current_connection and mon$sql_text containing 'with lock'"_qs)
                     > 0);
         held->commit();
         workstation.join();
@@ -213,6 +225,14 @@ private slots:
         QTest::newRow("12,5 percent of 80") << 80.0 << 12.5 << QString() << u"10,00 70,00"_qs << QString();
         QTest::newRow("account already closed refused")
             << 100.0 << 10.0 << u"SIM"_qs << u"10,00 90,00"_qs << CaixaService::discountClosed();
+        QTest::newRow("150 percent refused")
+            << 100.0 << 150.0 << QString() << QString() << CaixaService::percentOutOfRange();
+        QTest::newRow("negative percent refused")
+            << 100.0 << -10.0 << QString() << QString() << CaixaService::percentOutOfRange();
+        QTest::newRow("a third of a cent rounded to the cent shown")
+            << 10.0 << 33.33 << QString() << u"3,33 6,67"_qs << QString();
+        QTest::newRow("an exam added on another workstation since the box opened")
+            << 100.0 << 10.0 << u"+"_qs << u"10,00 90,00"_qs << CaixaService::staleSubtotal(112.5);
     }
     void discount()
     {
@@ -223,12 +243,22 @@ private slots:
         QFETCH(QString, error);
         ReceptionFixture f;
         const QString code = u"001-0000000001"_qs;
+        // "+": another workstation adds an exam of 12,50 after the box calculated.
+        const bool added = pago == u"+";
         f.addRequisition(code, u"0001X00001"_qs, QDate(2025, 2, 3),
-                         {{u"PRECO"_qs, subtotal}, {u"PAGO"_qs, pago.isEmpty() ? QVariant() : QVariant(pago)}});
-        const CaixaService::Discount d = CaixaService::calculate(subtotal, percent);
-        QCOMPARE(common::formatMoney(d.valor) + u' ' + common::formatMoney(d.final), shown);
-        QCOMPARE(errorOf([&] { CaixaService(f.session).acceptDiscount(code, d); }), error);
+                         {{u"PAGO"_qs, pago.isEmpty() || added ? QVariant() : QVariant(pago)}});
+        f.addPricedExam(code, u"GLI"_qs, subtotal);
+        CaixaService::Discount d;
+        QString got = errorOf([&] { d = CaixaService::calculate(subtotal, percent); });
+        if (got.isEmpty()) {
+            QCOMPARE(common::formatMoney(d.valor) + u' ' + common::formatMoney(d.final), shown);
+            if (added)
+                f.addPricedExam(code, u"TSH"_qs, 12.5);
+            got = errorOf([&] { CaixaService(f.session).acceptDiscount(code, d); });
+        }
+        QCOMPARE(got, error);
         const Record r = RequisitionStore(f.db()).read(code);
+        // What is stored is what the box showed, to the cent.
         QCOMPARE(r.value(u"DESCONTO"_qs).toDouble(), error.isEmpty() ? d.valor : 0.0);
         QCOMPARE(r.value(u"SINAL"_qs).toDouble(), error.isEmpty() ? d.final : 35.5);
     }

@@ -29,6 +29,8 @@ void addAccount(ReceptionFixture &f, const QString &faturado, const QVariant &pa
                      {{u"FATURADO"_qs, faturado}, {u"PRECO"_qs, 100.0}, {u"DESCONTO"_qs, 10.0},
                       {u"SINAL"_qs, pago.isNull() ? QVariant() : QVariant(50.0)}, {u"PAGO"_qs, pago}});
     f.addExam(kCode, u"GLI"_qs, 1);
+    // The exam is worth the whole subtotal, as the ordering leaves it.
+    f.db().exec(u"update resultdia set valor = 100 where codigo_int = :c"_qs, {{u"c"_qs, kCode}});
 }
 
 QString pagoOf(ReceptionFixture &f)

@@ -1,5 +1,7 @@
 #include "ReceptionFixture.h"
 
+#include "reception/CaixaService.h"
+#include "reception/OrderingService.h"
 #include "reception/PaymentService.h"
 #include "reception/QuickCatalogEntry.h"
 #include "reception/RegistrationService.h"
@@ -7,6 +9,7 @@
 #include "reception/RequisitionDeletion.h"
 
 #include "common/UserError.h"
+#include "data/RequisitionWrite.h"
 
 #include <QDir>
 #include <QSet>
@@ -468,13 +471,18 @@ private slots:
     void deletion_data()
     {
         QTest::addColumn<QString>("brokenTable");
+        QTest::addColumn<QString>("target"); // the code "Confirmar exclusão" is given
         QTest::addColumn<QString>("error");
-        QTest::newRow("requisition and everything of it go, with a log row") << QString() << QString();
-        QTest::newRow("failing cash deletion leaves it whole") << u"caixa"_qs << u"falha provocada"_qs;
+        const QString code = u"001-0000000001"_qs;
+        QTest::newRow("requisition and everything of it go, with a log row") << QString() << code << QString();
+        QTest::newRow("failing cash deletion leaves it whole") << u"caixa"_qs << code << u"falha provocada"_qs;
+        QTest::newRow("a code that does not exist: told, no log row")
+            << QString() << u"001-0000009999"_qs << data::RequisitionWrite::gone(u"001-0000009999"_qs);
     }
     void deletion()
     {
         QFETCH(QString, brokenTable);
+        QFETCH(QString, target);
         QFETCH(QString, error);
         ReceptionFixture f;
         const QString code = u"001-0000000001"_qs;
@@ -486,8 +494,10 @@ private slots:
         f.db().exec(u"insert into caixa (doc) values (:c)"_qs, {{u"c"_qs, code}});
         if (!brokenTable.isEmpty())
             f.breakTable(brokenTable, u"delete"_qs);
-        const QString got = errorOf([&] { RequisitionDeletion(f.session).remove(code); });
+        const QString got = errorOf([&] { RequisitionDeletion(f.session).remove(target); });
         QVERIFY2(error.isEmpty() ? got.isEmpty() : got.contains(error), qPrintable(got));
+        if (!error.isEmpty())
+            QCOMPARE(f.count(u"select count(*) from logs"_qs), 0);
         const int left = error.isEmpty() ? 0 : 1;
         const data::Params c{{u"c"_qs, code}};
         QCOMPARE(f.count(u"select count(*) from paciente where codigo_int = :c"_qs, c), left);
@@ -498,6 +508,72 @@ private slots:
         QCOMPARE(f.count(u"select count(*) from result"_qs), 2 + 2 * left);
         QCOMPARE(f.count(u"select count(*) from logs where atividade = 'Exclusão de paciente.' and codint = :c"_qs, c),
                  1 - left);
+    }
+
+    // Each write checks the right of its action itself, whatever led to it: a user without
+    // the right is refused in Portuguese and nothing is written.
+    void rightsAtTheAction_data()
+    {
+        QTest::addColumn<QString>("right");  // the right taken away
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        const QString cadastro = u"CADASTRO"_qs;
+        const QString none = session::Session::noAccess();
+        for (const char *action : {"incluir exame", "incluir grupo", "excluir exame", "reabrir", "repetir",
+                                   "excluir requisição", "caixa", "acerto", "desconto", "gravar cadastro"})
+            QTest::newRow(action) << cadastro << QString::fromUtf8(action) << none;
+        QTest::newRow("confirmar pagamento") << u"FATURAMENTO"_qs << u"confirmar pagamento"_qs << PaymentService::refusal();
+        QTest::newRow("cancelar pagamento") << u"FATURAMENTO"_qs << u"cancelar pagamento"_qs << PaymentService::refusal();
+    }
+    void rightsAtTheAction()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        ReceptionFixture f;
+        const QString code = u"001-0000000001"_qs;
+        const QString closed = u"001-0000000002"_qs;
+        f.addRequisition(code, u"0001X00001"_qs, QDate(2025, 3, 5));
+        f.addRequisition(closed, u"0001X00001"_qs, QDate(2025, 3, 5),
+                         {{u"PAGO"_qs, u"NÃO"_qs}, {u"PRECO"_qs, 12.5}, {u"SINAL"_qs, 5.0}});
+        f.addExam(code, u"GLI"_qs, 1);
+        f.addExam(closed, u"GLI"_qs, 1);
+        f.db().exec(u"insert into exame (c_exame, nome, ativo) values ('TSH', 'TSH', 'S')"_qs);
+        f.db().exec(u"insert into define (c_exame, controle) values ('TSH', 1)"_qs);
+        f.db().exec(u"insert into grupo (grupo, c_exame) values ('G', 'TSH')"_qs);
+        f.db().exec(u"update senhas set %1 = 'N'"_qs.arg(right)); // a column name of this table, not user text
+        f.session.loadRights();
+        const auto snapshot = [&] {
+            return f.db().query(u"select (select count(*) from paciente), (select count(*) from resultdia), "
+                                "(select count(*) from result), (select count(*) from caixa), (select count(*) from logs), "
+                                "(select list(coalesce(pago, '-')) from paciente) from rdb$database"_qs)
+                .row(0);
+        };
+        const QVariantList before = snapshot();
+        const QString got = errorOf([&] {
+            if (action == u"incluir exame") OrderingService(f.session).addExam(code, u"TSH"_qs);
+            else if (action == u"incluir grupo") OrderingService(f.session).addGroup(code, u"G"_qs);
+            else if (action == u"excluir exame") OrderingService(f.session).removeExam(code, u"GLI"_qs);
+            else if (action == u"reabrir") OrderingService(f.session).reopen(closed);
+            else if (action == u"repetir") RepetitionService(f.session).repeat(code, QDate(2025, 3, 6));
+            else if (action == u"excluir requisição") RequisitionDeletion(f.session).remove(code);
+            else if (action == u"caixa") CaixaService(f.session).close(code, {12.5, 0, 0, 0});
+            else if (action == u"acerto") CaixaService(f.session).settle(closed, u"DI"_qs, QDate());
+            else if (action == u"desconto") CaixaService(f.session).acceptDiscount(code, {1.25, 11.25});
+            else if (action == u"confirmar pagamento") PaymentService(f.session).confirm(closed);
+            else if (action == u"cancelar pagamento") PaymentService(f.session).cancel(closed);
+            else if (action == u"gravar cadastro") {
+                Record r = RequisitionStore(f.db()).read(code);
+                r.insert(u"SEXO"_qs, u"F"_qs);
+                r.insert(u"CRM"_qs, u"1"_qs);
+                r.insert(u"C_CONV"_qs, u"001"_qs);
+                r.insert(u"NOME"_qs, u"OUTRO NOME"_qs);
+                RegistrationService(f.session).save(r, RegistrationKind::Editar, false);
+            }
+        });
+        QCOMPARE(got, refusal);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(f.count(u"select count(*) from paciente where nome = 'OUTRO NOME'"_qs), 0);
     }
 
     // Two workstations registering new people at once, each on its own connection.
@@ -537,8 +613,11 @@ private slots:
                     data::Db db(settings);
                     ScriptedDialogs dialogs;
                     session::Session session(db, dialogs);
+                    db.exec(u"insert into senhas (usuario, nome, cadastro) values (:u, :u, 'S')"_qs,
+                            {{u"u"_qs, u"W%1"_qs.arg(w)}});
                     session.setUser(u"W%1"_qs.arg(w), {});
                     session.loadLaboratory();
+                    session.loadRights();
                     RegistrationService service(session);
                     for (int i = 0; i < kPeople; ++i) {
                         Record r = service.prepareNewPerson(false);

@@ -87,9 +87,9 @@ double moneyOf(const QString &text)
         return 0;
     bool ok = false;
     QString why;
-    const double value = common::parseNumber(typed, &ok, &why);
+    const double value = common::parseMoney(typed, &ok, &why);
     if (!ok)
-        throw common::TextError(why.isEmpty() ? QStringLiteral("'%1' não é um valor válido.").arg(typed) : why);
+        throw common::TextError(why);
     return value;
 }
 

@@ -113,16 +113,22 @@ void FrmPedidos::reload()
         ui->gridExames->selectRow(qBound(0, current, m_model->rowCount() - 1));
 }
 
+bool FrmPedidos::offerReopening()
+{
+    if (!OrderingService::isFinalised(m_service.requisition(m_codigoInt)))
+        return false;
+    if (m_session.dialogs().ask(OrderingService::reopenQuestion())) {
+        m_service.reopen(m_codigoInt);
+        reload();
+    }
+    return true;
+}
+
 void FrmPedidos::novoExame()
 {
     common::guarded(m_session.dialogs(), [&] {
-        if (OrderingService::isFinalised(m_service.requisition(m_codigoInt))) {
-            if (m_session.dialogs().ask(OrderingService::reopenQuestion())) {
-                m_service.reopen(m_codigoInt);
-                reload();
-            }
+        if (offerReopening())
             return;
-        }
         ui->edCodigo->setEnabled(true);
         ui->edCodigo->clear();
         ui->edDescricao->clear();
@@ -234,6 +240,9 @@ void FrmPedidos::porGrupo()
     // A code typed for one exam is not thrown away by the group.
     const bool entryTyped = ui->edCodigo->isEnabled() && !ui->edCodigo->text().trimmed().isEmpty();
     common::guarded(m_session.dialogs(), [&] {
+        // A closed account takes exams only after it is reopened, as with a single exam.
+        if (!entryTyped && offerReopening())
+            return;
         const QStringList duplicates = m_service.addGroup(m_codigoInt, grupo, !entryTyped);
         if (!duplicates.isEmpty())
             cancelar();

@@ -46,6 +46,9 @@ protected:
 
 private:
     void reload();
+    // A finalised requisition: asks whether to reopen it (and does so on Sim). True when
+    // it was finalised, so the caller adds nothing this time.
+    bool offerReopening();
     void lookUp(const QString &text);
     void leaveCode();
     void pickExam();

@@ -327,7 +327,7 @@ void FrmPrinc::showLaboratory()
 void FrmPrinc::activate(const MenuTarget &target)
 {
     if (!target.right.isEmpty() && !m_session.hasRight(target.right)) {
-        m_session.dialogs().warn(QStringLiteral("Usuário sem acesso a esta função!"));
+        m_session.dialogs().warn(session::Session::noAccess());
         return;
     }
     switch (target.action) {

@@ -1,0 +1,119 @@
+#include "data/RequisitionWrite.h"
+
+#include "common/UserError.h"
+
+namespace data {
+
+namespace {
+
+const QString kCode = QStringLiteral("vcod");
+
+// How often a write starts again because the workstation it waited for changed the row.
+// Each time means another workstation finished its write, so this bounds a queue of
+// workstations, not a loop.
+constexpr int kLockWaits = 10;
+// How often a conflict after the lock is tried again.
+constexpr int kConflictsAfterLock = 2;
+
+QVariantMap firstRow(const Rows &rows)
+{
+    QVariantMap row;
+    if (rows.isEmpty())
+        return row;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        row.insert(rows.columns().at(c).toUpper(), rows.value(0, c));
+    return row;
+}
+
+thread_local std::function<void(RequisitionWrite::Moment)> pause;
+
+// The lock itself failed: the workstation it waited for changed or removed the row.
+class LockWaitConflict : public DbError
+{
+public:
+    explicit LockWaitConflict(const DbError &e) : DbError(e) {}
+};
+
+} // namespace
+
+RequisitionWrite::RequisitionWrite(Db &db, const QString &codigoInt) : m_tx(db), m_code(codigoInt)
+{
+    Rows rows;
+    try {
+        rows = m_tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod with lock"), {{kCode, m_code}});
+    } catch (const DbError &e) {
+        if (e.isLockTimeout())
+            throw common::TextError(busy(m_code));
+        if (e.isConflict())
+            throw LockWaitConflict(e);
+        throw;
+    }
+    if (rows.isEmpty())
+        throw common::TextError(gone(m_code));
+    m_row = firstRow(rows);
+}
+
+void RequisitionWrite::run(Db &db, const QString &codigoInt, const std::function<void(RequisitionWrite &)> &write)
+{
+    int lockWaits = 0;
+    int conflicts = 0;
+    for (;;) {
+        try {
+            RequisitionWrite w(db, codigoInt);
+            if (pause)
+                pause(Moment::Locked);
+            write(w);
+            if (pause)
+                pause(Moment::Committing);
+            w.commit();
+            return;
+        } catch (const LockWaitConflict &) {
+            if (++lockWaits < kLockWaits)
+                continue;
+            throw common::TextError(changedMeanwhile(codigoInt));
+        } catch (const DbError &e) {
+            if (!e.isConflict())
+                throw;
+            if (e.isLockTimeout())
+                throw common::TextError(
+                    QStringLiteral("Outra estação de trabalho está usando os mesmos dados neste momento. "
+                                   "Aguarde alguns segundos e tente novamente."));
+            if (++conflicts < kConflictsAfterLock)
+                continue;
+            throw common::TextError(changedMeanwhile(codigoInt));
+        }
+    }
+}
+
+void RequisitionWrite::setPause(std::function<void(Moment)> at)
+{
+    pause = std::move(at);
+}
+
+QString RequisitionWrite::text(const char *column) const
+{
+    return Rows::textOf(value(column));
+}
+
+void RequisitionWrite::reread()
+{
+    m_row = firstRow(m_tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod"), {{kCode, m_code}}));
+}
+
+void RequisitionWrite::recomputeTotals()
+{
+    recomputeTotals(m_tx, m_code);
+    reread();
+}
+
+void RequisitionWrite::recomputeTotals(Executor &tx, const QString &codigoInt)
+{
+    tx.exec(QStringLiteral("update paciente set "
+                             "preco = (select coalesce(sum(valor), 0) from resultdia where codigo_int = :vcod), "
+                             "us = (select coalesce(sum(us), 0) from resultdia where codigo_int = :vcod), "
+                             "t_exame = (select count(*) from resultdia where codigo_int = :vcod) "
+                             "where codigo_int = :vcod"),
+            {{kCode, codigoInt}});
+}
+
+} // namespace data
