@@ -183,6 +183,14 @@ private slots:
                                                     << u"31  de  dezembro  de 2026"_qs << QString();
         QTest::newRow("due date missing refused") << 41 << 10.0 << QDate() << 0 << QString() << QString()
                                                   << u"Informe uma data de vencimento válida."_qs;
+        const QString valueRefused = u"Informe o valor da nota: maior que zero e até 9.999.999,99."_qs;
+        QTest::newRow("negative value refused") << 41 << -50.0 << QDate(2026, 3, 5) << 0 << QString() << QString()
+                                                << valueRefused;
+        QTest::newRow("1e20 refused") << 41 << 1e20 << QDate(2026, 3, 5) << 0 << QString() << QString() << valueRefused;
+        QTest::newRow("zero refused") << 41 << 0.0 << QDate(2026, 3, 5) << 0 << QString() << QString() << valueRefused;
+        QTest::newRow("value and words from the same cents") << 0 << 1.005 << QDate(2026, 3, 5) << 1
+                                                             << u"UM REAL E UM CENTAVO"_qs << u"5  de  março  de 2026"_qs
+                                                             << QString();
     }
     void promissoryNote()
     {
@@ -211,6 +219,7 @@ private slots:
             return;
         const QVariantMap note = service.read(number);
         QCOMPARE(note.value(u"VALOREXTENSO"_qs).toString(), words);
+        QCOMPARE(note.value(u"VALOR"_qs).toString(), common::formatMoney(valor));
         QCOMPARE(note.value(u"VENCIMENTOEXTENSO"_qs).toString(), due);
         QCOMPARE(note.value(u"VENCIMENTO"_qs).toDate(), vencimento);
         QCOMPARE(note.value(u"DATA"_qs).toString(), common::formatDate(QDate::currentDate()));
