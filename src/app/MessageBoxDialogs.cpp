@@ -1,5 +1,6 @@
 #include "MessageBoxDialogs.h"
 
+#include "common/ui/DialogParent.h"
 #include "reports/PrintJob.h"
 #include "reports/ui/ReportPreview.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QWidget *parentWindow()
 {
-    return QApplication::activeWindow();
+    return common::dialogParent();
 }
 
 void show(QMessageBox::Icon icon, const QString &title, const QString &text)

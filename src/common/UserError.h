@@ -26,4 +26,12 @@ public:
     using UserError::UserError;
 };
 
+// The action was refused by a rule or by what was typed ("Cadastro incompleto!", an
+// account already closed, a right the user lacks): shown as a warning, not as a failure.
+class Refusal : public UserError
+{
+public:
+    using UserError::UserError;
+};
+
 } // namespace common

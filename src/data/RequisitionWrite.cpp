@@ -43,13 +43,13 @@ RequisitionWrite::RequisitionWrite(Db &db, const QString &codigoInt) : m_tx(db),
         rows = m_tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod with lock"), {{kCode, m_code}});
     } catch (const DbError &e) {
         if (e.isLockTimeout())
-            throw common::TextError(busy(m_code));
+            throw common::Refusal(busy(m_code));
         if (e.isConflict())
             throw LockWaitConflict(e);
         throw;
     }
     if (rows.isEmpty())
-        throw common::TextError(gone(m_code));
+        throw common::Refusal(gone(m_code));
     m_row = firstRow(rows);
 }
 
@@ -70,17 +70,17 @@ void RequisitionWrite::run(Db &db, const QString &codigoInt, const std::function
         } catch (const LockWaitConflict &) {
             if (++lockWaits < kLockWaits)
                 continue;
-            throw common::TextError(changedMeanwhile(codigoInt));
+            throw common::Refusal(changedMeanwhile(codigoInt));
         } catch (const DbError &e) {
             if (!e.isConflict())
                 throw;
             if (e.isLockTimeout())
-                throw common::TextError(
+                throw common::Refusal(
                     QStringLiteral("Outra estação de trabalho está usando os mesmos dados neste momento. "
                                    "Aguarde alguns segundos e tente novamente."));
             if (++conflicts < kConflictsAfterLock)
                 continue;
-            throw common::TextError(changedMeanwhile(codigoInt));
+            throw common::Refusal(changedMeanwhile(codigoInt));
         }
     }
 }

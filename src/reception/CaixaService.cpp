@@ -32,7 +32,7 @@ Record readExisting(data::Executor &db, const QString &codigoInt)
 {
     Record r = RequisitionStore(db).read(codigoInt);
     if (r.isEmpty())
-        throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
+        throw common::Refusal(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
     return r;
 }
 
@@ -63,7 +63,7 @@ void checkForm(const QString &forma, const QDate &dataPre, const QString &messag
 {
     // A post-dated cheque without its date would leave an entry on no day of the book.
     if (forma.trimmed().isEmpty() || (forma == QLatin1String("PR") && !dataPre.isValid()))
-        throw common::TextError(message);
+        throw common::Refusal(message);
 }
 
 } // namespace
@@ -90,114 +90,115 @@ qint64 CaixaService::cents(double value)
 void CaixaService::checkOpen(const QString &codigoInt)
 {
     if (!text(readExisting(m_session.db(), codigoInt), "PAGO").isEmpty())
-        throw common::TextError(alreadyClosed());
+        throw common::Refusal(alreadyClosed());
 }
 
-CaixaService::Next CaixaService::close(const QString &codigoInt, const Boxes &boxes)
+CaixaService::Closing CaixaService::close(const QString &codigoInt, const Boxes &boxes)
 {
     m_session.requireRight(QStringLiteral("CADASTRO"));
-    if (boxes.desconto < 0 || boxes.sinal < 0 || boxes.descontoCalculado < 0)
-        throw common::TextError(negativeMoney());
-    Next next = Next::Nothing;
+    Closing closing;
     // A second workstation closing the same account waits on the requisition's row, then
     // finds it closed.
     data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
-        next = closeIn(w, boxes);
+        closing = decide(w, boxes);
+        if (closing.next == Next::Observations)
+            closePlan(w, closing);
     });
-    return next;
+    return closing;
 }
 
-CaixaService::Next CaixaService::closeIn(data::RequisitionWrite &w, const Boxes &boxes)
+CaixaService::Closing CaixaService::decide(data::RequisitionWrite &w, const Boxes &boxes) const
 {
+    if (boxes.desconto < 0 || boxes.sinal < 0 || boxes.descontoCalculado < 0)
+        throw common::Refusal(negativeMoney());
     if (!w.text("PAGO").isEmpty())
-        throw common::TextError(alreadyClosed());
+        throw common::Refusal(alreadyClosed());
     if (!boxes.subtotal)
-        throw common::TextError(noSubtotal());
+        throw common::Refusal(noSubtotal());
     // The subtotal is what the stored exams add up to. The screen's copy may be older than
     // an exam another workstation added meanwhile: the discount and the amount received
     // typed against it would undercharge, so the account is not closed on it.
     w.recomputeTotals();
-    const double preco = w.number("PRECO");
-    if (cents(preco) != cents(*boxes.subtotal))
-        throw common::TextError(staleSubtotal(preco));
+    Closing c;
+    c.preco = w.number("PRECO");
+    if (cents(c.preco) != cents(*boxes.subtotal))
+        throw common::Refusal(staleSubtotal(c.preco));
     const QString faturado = w.text("FATURADO");
-    const QString &codigoInt = w.code();
-    RequisitionStore store(w.tx());
-    Next next = Next::Nothing;
     if (faturado == QLatin1String("N")) {
-        if (cents(boxes.desconto) > cents(preco))
-            throw common::TextError(discountAbovePrice());
-        const double net = common::roundToCents(preco - boxes.desconto);
-        double sinal = boxes.sinal;
-        double saldo = 0;
-        if (cents(sinal) != 0)
-            saldo = std::max(0.0, common::roundToCents(net - sinal));
+        if (cents(boxes.desconto) > cents(c.preco))
+            throw common::Refusal(discountAbovePrice());
+        c.desconto = boxes.desconto;
+        const double net = common::roundToCents(c.preco - boxes.desconto);
+        c.sinal = boxes.sinal;
+        if (cents(c.sinal) != 0)
+            c.saldo = std::max(0.0, common::roundToCents(net - c.sinal));
         else
-            sinal = net;
-        store.update(codigoInt, {{QStringLiteral("DESCONTO"), boxes.desconto},
-                                 {QStringLiteral("SINAL"), sinal},
-                                 {QStringLiteral("SALDO"), saldo},
-                                 {QStringLiteral("PAGO"), paidAnswer(sinal, net)}});
-        next = Next::Billing;
+            c.sinal = net;
+        c.pago = paidAnswer(c.sinal, net);
+        c.next = Next::Billing;
     } else if (faturado == QLatin1String("S")) {
-        if (cents(boxes.descontoCalculado) > cents(preco))
-            throw common::TextError(discountAbovePrice());
-        store.update(codigoInt, {{QStringLiteral("DESCONTO"), boxes.descontoCalculado},
-                                 {QStringLiteral("PAGO"), kSim},
-                                 {QStringLiteral("SINAL"), preco},
-                                 {QStringLiteral("SALDO"), 0.0}});
-        const bool hasEntry = w.tx().scalarInt(QStringLiteral("select count(*) from caixa where upper(doc) = upper(:vcod)"),
-                                               {{QStringLiteral("vcod"), codigoInt}}) > 0;
-        if (!hasEntry)
+        if (cents(boxes.descontoCalculado) > cents(c.preco))
+            throw common::Refusal(discountAbovePrice());
+        c.desconto = boxes.descontoCalculado;
+        c.sinal = c.preco;
+        c.pago = kSim;
+        c.next = Next::Observations;
+    }
+    return c;
+}
+
+void CaixaService::closePlan(data::RequisitionWrite &w, const Closing &c)
+{
+    RequisitionStore(w.tx()).update(w.code(), {{QStringLiteral("DESCONTO"), c.desconto},
+                                               {QStringLiteral("PAGO"), c.pago},
+                                               {QStringLiteral("SINAL"), c.sinal},
+                                               {QStringLiteral("SALDO"), 0.0}});
+    const bool hasEntry = w.tx().scalarInt(QStringLiteral("select count(*) from caixa where upper(doc) = upper(:vcod)"),
+                                           {{QStringLiteral("vcod"), w.code()}}) > 0;
+    if (!hasEntry)
+        insertRecord(w.tx(), QStringLiteral("caixa"),
+                     {{QStringLiteral("DATA"), w.value("D_CADASTRO")},
+                      {QStringLiteral("DOC"), w.code()},
+                      {QStringLiteral("HISTORICO"), w.value("NOME")},
+                      {QStringLiteral("FORMA"), QStringLiteral("CV")},
+                      {QStringLiteral("CREDITO"), c.sinal},
+                      {QStringLiteral("DEBITO"), 0.0},
+                      {QStringLiteral("FATURADO"), w.value("FATURADO")},
+                      {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))}});
+}
+
+bool CaixaService::bill(const QString &codigoInt, const Boxes &boxes, const QString &forma, const QDate &dataPre,
+                        const QString &obs)
+{
+    m_session.requireRight(QStringLiteral("CADASTRO"));
+    checkForm(forma, dataPre, incomplete());
+    Closing c;
+    // The payment marks and the money received are written together: a workstation that
+    // stops halfway leaves the account open, never paid without its cash entry.
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        c = decide(w, boxes);
+        if (c.next != Next::Billing)
+            throw common::Refusal(data::RequisitionWrite::changedMeanwhile(codigoInt));
+        RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("DESCONTO"), c.desconto},
+                                                    {QStringLiteral("SINAL"), c.sinal},
+                                                    {QStringLiteral("SALDO"), c.saldo},
+                                                    {QStringLiteral("PAGO"), c.pago},
+                                                    {QStringLiteral("OBS"), obs}});
+        // An account closed again after an exam was removed already has its first entry.
+        const double credit = common::roundToCents(c.sinal - credited(w.tx(), codigoInt));
+        if (cents(credit) > 0)
             insertRecord(w.tx(), QStringLiteral("caixa"),
-                         {{QStringLiteral("DATA"), w.value("D_CADASTRO")},
+                         {{QStringLiteral("DATA"), entryDate(forma, dataPre)},
                           {QStringLiteral("DOC"), codigoInt},
                           {QStringLiteral("HISTORICO"), w.value("NOME")},
-                          {QStringLiteral("FORMA"), QStringLiteral("CV")},
-                          {QStringLiteral("CREDITO"), preco},
+                          {QStringLiteral("CREDITO"), credit},
                           {QStringLiteral("DEBITO"), 0.0},
-                          {QStringLiteral("FATURADO"), faturado},
-                          {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))}});
-        next = Next::Observations;
-    }
-    return next;
-}
-
-bool CaixaService::saveBilling(const QString &codigoInt, const QString &forma, const QDate &dataPre, const QString &obs)
-{
-    checkForm(forma, dataPre, incomplete());
-    QString pago;
-    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
-        pago = saveBillingIn(w, forma, dataPre, obs);
+                          {QStringLiteral("FATURADO"), w.value("FATURADO")},
+                          {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))},
+                          {QStringLiteral("FORMA"), forma},
+                          {QStringLiteral("DATA_PRE"), dataPre}});
     });
-    return pago == kNao;
-}
-
-QString CaixaService::saveBillingIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre,
-                                   const QString &obs)
-{
-    // Reopened, or given another exam, on another workstation since "Caixa": the amount
-    // received no longer belongs to these exams.
-    if (w.text("PAGO").isEmpty())
-        throw common::TextError(data::RequisitionWrite::changedMeanwhile(w.code()));
-    const QString &codigoInt = w.code();
-    const double sinal = w.number("SINAL");
-    const QString pago = paidAnswer(sinal, w.number("PRECO") - w.number("DESCONTO"));
-    RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("PAGO"), pago}, {QStringLiteral("OBS"), obs}});
-    const QString faturado = w.text("FATURADO");
-    const double credit = common::roundToCents(sinal - credited(w.tx(), codigoInt));
-    if (cents(credit) > 0)
-        insertRecord(w.tx(), QStringLiteral("caixa"),
-                     {{QStringLiteral("DATA"), entryDate(forma, dataPre)},
-                      {QStringLiteral("DOC"), codigoInt},
-                      {QStringLiteral("HISTORICO"), w.value("NOME")},
-                      {QStringLiteral("CREDITO"), credit},
-                      {QStringLiteral("DEBITO"), 0.0},
-                      {QStringLiteral("FATURADO"), faturado},
-                      {QStringLiteral("CODNET"), m_session.lab(QStringLiteral("CODNET"))},
-                      {QStringLiteral("FORMA"), faturado == QLatin1String("S") ? QStringLiteral("CV") : forma},
-                      {QStringLiteral("DATA_PRE"), dataPre}});
-    return pago;
+    return c.pago == kNao;
 }
 
 void CaixaService::saveObservations(const QString &codigoInt, const QString &obs)
@@ -211,7 +212,7 @@ double CaixaService::balance(const QString &codigoInt)
 {
     const Record r = readExisting(m_session.db(), codigoInt);
     if (text(r, "PAGO") != kNao)
-        throw common::TextError(noDebt());
+        throw common::Refusal(noDebt());
     return common::roundToCents(number(r, "PRECO") - number(r, "DESCONTO") - number(r, "SINAL"));
 }
 
@@ -229,7 +230,7 @@ void CaixaService::settleIn(data::RequisitionWrite &w, const QString &forma, con
     // Read under the requisition's lock: a settlement on another workstation has either
     // committed (PAGO is "SIM" now) or not begun.
     if (w.text("PAGO") != kNao)
-        throw common::TextError(noDebt());
+        throw common::Refusal(noDebt());
     // The patient owes the net value less what was received; the discount is not money.
     const double net = common::roundToCents(w.number("PRECO") - w.number("DESCONTO"));
     const QString nome = w.text("NOME");
@@ -254,7 +255,7 @@ void CaixaService::settleIn(data::RequisitionWrite &w, const QString &forma, con
 CaixaService::Discount CaixaService::calculate(double subtotal, double percent)
 {
     if (percent < 0 || percent > 100)
-        throw common::TextError(percentOutOfRange());
+        throw common::Refusal(percentOutOfRange());
     Discount d;
     d.valor = common::roundToCents(subtotal * percent / 100.0);
     d.final = common::roundToCents(subtotal - d.valor);
@@ -265,15 +266,15 @@ void CaixaService::acceptDiscount(const QString &codigoInt, const Discount &disc
 {
     m_session.requireRight(QStringLiteral("CADASTRO"));
     if (discount.valor < 0 || discount.final < 0)
-        throw common::TextError(discountAbovePrice());
+        throw common::Refusal(discountAbovePrice());
     data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
         if (!w.text("PAGO").isEmpty())
-            throw common::TextError(discountClosed());
+            throw common::Refusal(discountClosed());
         // The box calculated on the subtotal it showed; an exam added meanwhile changed it.
         w.recomputeTotals();
         const double preco = w.number("PRECO");
         if (cents(discount.valor + discount.final) != cents(preco))
-            throw common::TextError(staleSubtotal(preco));
+            throw common::Refusal(staleSubtotal(preco));
         RequisitionStore(w.tx()).update(codigoInt, {{QStringLiteral("DESCONTO"), discount.valor},
                                                     {QStringLiteral("SINAL"), discount.final}});
     });

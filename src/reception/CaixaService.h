@@ -48,17 +48,29 @@ public:
     };
     // What "Caixa" leaves on the requisition.
     enum class Next { Billing, Observations, Nothing };
+    // What closing the account decided: where it goes on, and the values it writes.
+    struct Closing
+    {
+        Next next = Next::Nothing;
+        QString pago; // "SIM", or "NÃO" when a balance remains
+        double preco = 0;
+        double desconto = 0;
+        double sinal = 0;
+        double saldo = 0;
+    };
 
     // Refuses an account already closed (PAGO not empty).
     void checkOpen(const QString &codigoInt);
-    // "Caixa" after the question was answered Sim. A private requisition gets its
-    // received amount, balance and PAGO and goes on to the billing box; one billed to
-    // the plan is closed as paid with its cash entry and goes on to the observations.
-    Next close(const QString &codigoInt, const Boxes &boxes);
-
-    // "Gravar" of "Faturamento e Observações": PAGO, OBS and the cash entry in one
-    // transaction. Returns whether a balance remains (PAGO "NÃO": "Acerto" enabled).
-    bool saveBilling(const QString &codigoInt, const QString &forma, const QDate &dataPre, const QString &obs);
+    // "Caixa" after the question was answered Sim. A requisition billed to the plan is
+    // closed at once as paid, with its cash entry, and goes on to the observations. A
+    // private one is only checked: its account is closed by bill(), from the billing box,
+    // so nothing is written until the form of payment is known.
+    Closing close(const QString &codigoInt, const Boxes &boxes);
+    // "Gravar" of "Faturamento e Observações": the amount received, the balance, PAGO,
+    // OBS and the cash entry, in one transaction. Returns whether a balance remains
+    // ("Acerto" enabled).
+    bool bill(const QString &codigoInt, const Boxes &boxes, const QString &forma, const QDate &dataPre,
+              const QString &obs);
     // "Gravar" of "Observações".
     void saveObservations(const QString &codigoInt, const QString &obs);
 
@@ -86,8 +98,8 @@ public:
 
 private:
     // The steps of one attempt, on the requisition locked by the caller's write.
-    Next closeIn(data::RequisitionWrite &w, const Boxes &boxes);
-    QString saveBillingIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre, const QString &obs);
+    Closing decide(data::RequisitionWrite &w, const Boxes &boxes) const;
+    void closePlan(data::RequisitionWrite &w, const Closing &closing);
     void settleIn(data::RequisitionWrite &w, const QString &forma, const QDate &dataPre);
 
     session::Session &m_session;

@@ -251,7 +251,7 @@ Target targetOf(data::RequisitionWrite &w)
 void refuseFinalised(const data::RequisitionWrite &w)
 {
     if (OrderingService::isFinalised(w.row()))
-        throw common::TextError(OrderingService::finalisedRefusal(w.code()));
+        throw common::Refusal(OrderingService::finalisedRefusal(w.code()));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace reception {
 void PaymentService::checkRight() const
 {
     if (!m_session.hasRight(QStringLiteral("FATURAMENTO")))
-        throw common::TextError(refusal());
+        throw common::Refusal(refusal());
 }
 
 void PaymentService::confirm(const QString &codigoInt)

@@ -26,7 +26,7 @@ qint64 drawPostNumber(data::Executor &tx, const QString &post)
                                "returning co_pacient"),
                 {{QStringLiteral("vposto"), post}});
             if (rows.isEmpty())
-                throw common::TextError(
+                throw common::Refusal(
                     QStringLiteral("O posto de coleta \"%1\" não está cadastrado: cadastre-o antes de gerar a requisição.")
                         .arg(post));
             return rows.value(0, 0).toLongLong();
@@ -35,7 +35,7 @@ qint64 drawPostNumber(data::Executor &tx, const QString &post)
                 throw;
             // Still held when the lock timeout ran out: waiting again would only freeze the screen.
             if (e.isLockTimeout() || deadline.hasExpired())
-                throw common::TextError(QStringLiteral("Outra estação de trabalho está usando a numeração do posto %1 "
+                throw common::Refusal(QStringLiteral("Outra estação de trabalho está usando a numeração do posto %1 "
                                                        "neste momento. Aguarde alguns segundos e tente novamente.")
                                             .arg(post));
             QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * std::min(attempt, 20)));

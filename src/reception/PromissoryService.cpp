@@ -45,13 +45,13 @@ int PromissoryService::nextNumber()
 QVariantMap PromissoryService::compose(const QString &codigoInt, const Typed &typed, int number, const QDate &today)
 {
     if (!typed.vencimento.isValid())
-        throw common::TextError(QStringLiteral("Informe uma data de vencimento válida."));
+        throw common::Refusal(QStringLiteral("Informe uma data de vencimento válida."));
     if (!(typed.valor > 0) || typed.valor > common::kMoneyCeiling)
-        throw common::TextError(QStringLiteral("Informe o valor da nota: maior que zero e até %1.")
+        throw common::Refusal(QStringLiteral("Informe o valor da nota: maior que zero e até %1.")
                                     .arg(common::formatMoneyGrouped(common::kMoneyCeiling)));
     const Record requisition = RequisitionStore(m_session.db()).read(codigoInt);
     if (requisition.isEmpty())
-        throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
+        throw common::Refusal(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
     const QString nome = requisition.value(QStringLiteral("NOME")).toString();
     return {{u"ID"_qs, number},
             {u"CODIGOINT"_qs, codigoInt},

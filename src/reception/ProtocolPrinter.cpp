@@ -27,7 +27,7 @@ QString ProtocolPrinter::amount(double value)
 
 reports::PrintJob ProtocolPrinter::job(const QString &codigoInt)
 {
-    const data::Rows rows = m_session.db().query(
+    data::Rows rows = m_session.db().query(
         QStringLiteral("Select * from resultdia, paciente where paciente.codigo_int = :vcod and "
                        "resultdia.codigo_int = :vcod order by resultdia.c_secao, resultdia.descricao"),
         {{QStringLiteral("vcod"), codigoInt}});
@@ -35,7 +35,17 @@ reports::PrintJob ProtocolPrinter::job(const QString &codigoInt)
         QStringLiteral("select faturado, preco, sinal, saldo, desconto from paciente where codigo_int = :vcod"),
         {{QStringLiteral("vcod"), codigoInt}});
     if (requisition.isEmpty())
-        throw common::TextError(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
+        throw common::Refusal(QStringLiteral("Requisição não encontrada: %1").arg(codigoInt));
+
+    // Without a delivery date typed at the registration, the protocol shows the one the
+    // ordering computed: the registration day plus the longest time of its exams (ENTREGA).
+    const int dEntrega = rows.indexOf(QStringLiteral("D_ENTREGA"));
+    for (int row = 0; dEntrega >= 0 && row < rows.size(); ++row) {
+        const QDate registered = rows.value(row, QStringLiteral("D_CADASTRO")).toDate();
+        const int days = int(rows.value(row, QStringLiteral("ENTREGA")).toDouble());
+        if (rows.value(row, dEntrega).isNull() && registered.isValid() && days > 0)
+            rows.setValue(row, dEntrega, registered.addDays(days));
+    }
 
     reports::PrintJob job;
     job.templatePath = m_session.templatePath(templateFor(m_session.lab(QStringLiteral("IMPRESSORA"))));

@@ -18,7 +18,7 @@ bool hasText(const Record &record, const char *column)
 void QuickCatalogEntry::addProfessional(Record record, const QString &codnet)
 {
     if (!hasText(record, "NOME") || !hasText(record, "C_MEDI"))
-        throw common::TextError(professionalIncomplete());
+        throw common::Refusal(professionalIncomplete());
     record.insert(QStringLiteral("CODNET"), codnet);
     insertRecord(m_db, QStringLiteral("medico"), record);
 }
@@ -38,7 +38,7 @@ data::Rows QuickCatalogEntry::priceTables()
 void QuickCatalogEntry::addPlan(Record record, const QString &codnet)
 {
     if (!hasText(record, "C_CONV") || !hasText(record, "NOME"))
-        throw common::TextError(planIncomplete());
+        throw common::Refusal(planIncomplete());
     const QString us = record.value(QStringLiteral("V_US")).toString().trimmed();
     if (us.isEmpty()) {
         record.insert(QStringLiteral("V_US"), QVariant());
@@ -47,7 +47,7 @@ void QuickCatalogEntry::addPlan(Record record, const QString &codnet)
         QString why;
         const double value = common::parseNumber(us, &ok, &why);
         if (!ok)
-            throw common::TextError(QStringLiteral("Valor US inválido: %1").arg(why));
+            throw common::Refusal(QStringLiteral("Valor US inválido: %1").arg(why));
         record.insert(QStringLiteral("V_US"), value);
     }
     const data::Rows table = m_db.query(QStringLiteral("select tabtiss, descricao from tabpreco where c_tab = :vtab"),
@@ -68,7 +68,7 @@ data::Rows QuickCatalogEntry::contacts(const QString &plan)
 QVariant QuickCatalogEntry::saveContact(const QVariant &id, Record record, const QString &plan, const QString &codnet)
 {
     if (!hasText(record, "NOME"))
-        throw common::TextError(planIncomplete());
+        throw common::Refusal(planIncomplete());
     record.insert(QStringLiteral("C_CONV"), plan);
     if (id.isNull()) {
         record.insert(QStringLiteral("CODNET"), codnet);

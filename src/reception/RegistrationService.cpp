@@ -144,7 +144,7 @@ bool RegistrationService::isComplete(const Record &record)
 void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew)
 {
     if (!isComplete(record))
-        throw common::TextError(incomplete());
+        throw common::Refusal(incomplete());
     m_session.requireRight(u"CADASTRO"_qs);
     data::Db &db = m_session.db();
     const data::Rows plan = db.query(u"Select c_conv, fatura, nome from convenio where c_conv = :vcod"_qs,

@@ -91,7 +91,7 @@ void RequisitionStore::insert(const Record &record)
 {
     const QString code = record.value(QStringLiteral("CODIGO_INT")).toString();
     if (m_db.scalarInt(QStringLiteral("select count(*) from paciente where codigo_int = :vcod"), {{kCode, code}}) > 0)
-        throw common::TextError(QStringLiteral("A requisição %1 já existe: a numeração do posto %2 está atrás das "
+        throw common::Refusal(QStringLiteral("A requisição %1 já existe: a numeração do posto %2 está atrás das "
                                                "requisições gravadas. Corrija a numeração em Postos de Coleta.")
                                     .arg(code, record.value(QStringLiteral("LAB")).toString()));
     insertRecord(m_db, QStringLiteral("paciente"), record);

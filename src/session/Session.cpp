@@ -42,7 +42,7 @@ bool Session::hasRight(const QString &column) const
 void Session::requireRight(const QString &column, const QString &refusal) const
 {
     if (!hasRight(column))
-        throw common::TextError(refusal);
+        throw common::Refusal(refusal);
 }
 
 } // namespace session

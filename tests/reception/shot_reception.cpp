@@ -8,7 +8,7 @@
 
 #include "reception/ui/CaixaBoxes.h"
 #include "reception/ui/ExamsBox.h"
-#include "reception/ui/FrmCaixa.h"
+#include "reception/ui/FrmPedidos.h"
 #include "reception/ui/FrmCadastro.h"
 #include "reception/ui/FrmCadastroVisual.h"
 #include "reception/ui/FrmDeletaRequisicao.h"
@@ -94,8 +94,8 @@ int main(int argc, char *argv[])
     const QString account = u"001-0000000001"_qs;
     f.db().exec(u"update paciente set preco = 100, desconto = 10, sinal = 50, saldo = 40, pago = 'NÃO' where codigo_int = :c"_qs,
                 {{u"c"_qs, account}});
-    reception::FrmCaixa caixa(f.session, account);
-    save(caixa, folder, u"frmcaixa"_qs);
+    reception::FrmPedidos ordering(f.session, u"FrmPedidos"_qs, account);
+    save(ordering, folder, u"frmpedidos-caixa"_qs);
     reception::CaixaObsBox billing(f.session, account, reception::CaixaObsBox::Kind::Billing);
     save(billing, folder, u"frmcaixafaturamento"_qs);
     reception::CaixaAcertoBox acerto(f.session, account, 40);

@@ -72,12 +72,15 @@ private slots:
         QTest::newRow("no subtotal refused")
             << n << QVariant() << 0.0 << 0.0 << u"DI"_qs << none << u"C"_qs << 0.0 << 0.0 << QString() << QString() << 0
             << CaixaService::noSubtotal();
-        QTest::newRow("billing without a form of payment refused")
-            << n << cem << 0.0 << 0.0 << QString() << none << u"CB"_qs << 100.0 << 0.0 << u"SIM"_qs << QString() << 0
+        QTest::newRow("billing without a form of payment refused, the account left open")
+            << n << cem << 0.0 << 0.0 << QString() << none << u"CB"_qs << 0.0 << 0.0 << QString() << QString() << 0
             << CaixaService::incomplete();
-        QTest::newRow("post-dated cheque without its date refused")
-            << n << cem << 0.0 << 0.0 << u"PR"_qs << none << u"CB"_qs << 100.0 << 0.0 << u"SIM"_qs << QString() << 0
+        QTest::newRow("post-dated cheque without its date refused, the account left open")
+            << n << cem << 0.0 << 0.0 << u"PR"_qs << none << u"CB"_qs << 0.0 << 0.0 << QString() << QString() << 0
             << CaixaService::incomplete();
+        QTest::newRow("billing box never saved (the program stopped): the account left open")
+            << n << cem << 10.0 << 50.0 << u"DI"_qs << none << u"C"_qs << 0.0 << 0.0 << QString() << QString() << 0
+            << QString();
         QTest::newRow("negative amount received refused")
             << n << cem << 0.0 << -50.0 << u"DI"_qs << none << u"C"_qs << 0.0 << 0.0 << QString() << QString() << 0
             << CaixaService::negativeMoney();
@@ -119,17 +122,17 @@ private slots:
         boxes.desconto = desconto;
         boxes.sinal = sinal;
         QString got;
+        CaixaService::Boxes typed = boxes; // what the billing box goes on with
         for (QChar action : actions) {
             got = errorOf([&] {
                 switch (action.unicode()) {
-                case 'C': service.close(code, boxes); break;
-                case 'Z': {
-                    CaixaService::Boxes again = boxes;
-                    again.sinal = 0;
-                    service.close(code, again);
+                case 'C': typed = boxes; service.close(code, typed); break;
+                case 'Z':
+                    typed = boxes;
+                    typed.sinal = 0;
+                    service.close(code, typed);
                     break;
-                }
-                case 'B': service.saveBilling(code, forma, dataPre, u"SEM MATERIAL"_qs); break;
+                case 'B': service.bill(code, typed, forma, dataPre, u"SEM MATERIAL"_qs); break;
                 case 'A': service.settle(code, u"CH"_qs, QDate()); break;
                 case 'R':
                     f.db().exec(u"update paciente set pago = null where codigo_int = :c"_qs, {{u"c"_qs, code}});

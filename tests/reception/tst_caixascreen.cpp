@@ -1,7 +1,7 @@
 #include "ReceptionFixture.h"
 #include "ScreenTestHelpers.h"
 
-#include "reception/ui/FrmCaixa.h"
+#include "reception/ui/FrmPedidos.h"
 #include "reception/ui/FrmListaPromi.h"
 #include "reception/ui/FrmPromissoria.h"
 
@@ -66,9 +66,9 @@ private slots:
             << u"N"_qs << u"50,00"_qs << u"NP"_qs << QList<bool>{true, true}
             << QStringList{lancar, sucesso, protocolo, u"Caso tenha marcado Nota Promissoria, não esqueça da impressão!"_qs}
             << u"NÃO"_qs << 1;
-        QTest::newRow("billing box kept open until a form is chosen")
-            << u"N"_qs << u"0,00"_qs << QString() << QList<bool>{true, false}
-            << QStringList{lancar, u"Cadastro incompleto!"_qs, u"Cadastro incompleto!"_qs, sucesso, protocolo} << u"SIM"_qs << 0;
+        QTest::newRow("billing box saved without a form refused, then closed: the account left open")
+            << u"N"_qs << u"0,00"_qs << QString() << QList<bool>{true}
+            << QStringList{lancar, u"Cadastro incompleto!"_qs} << QString() << 0;
         QTest::newRow("Não to the question changes nothing")
             << u"N"_qs << u"0,00"_qs << u"DI"_qs << QList<bool>{false} << QStringList{lancar} << QString() << 0;
         QTest::newRow("a sign that is not a number refused")
@@ -93,20 +93,20 @@ private slots:
         addAccount(f, faturado);
         for (bool a : answers)
             f.dialogs.answer(a);
-        FrmCaixa screen(f.session, kCode);
+        FrmPedidos screen(f.session, u"FrmPedidos"_qs, kCode);
         QCOMPARE(child<QLineEdit>(&screen, "edPRECO")->text(), u"100,00"_qs);
         child<QLineEdit>(&screen, "edSINAL")->setText(sinal);
         // A box opens only when the account gets closed.
-        if (!pago.isEmpty())
+        if (!pago.isEmpty() || messages.contains(u"Cadastro incompleto!"_qs))
             whenModalOpens([&](QWidget *box) {
                 QCOMPARE(box->objectName(), faturado == u"N"_qs ? u"FrmCaixaFaturamento"_qs : u"FrmCaixaObservacoes"_qs);
                 child<QPlainTextEdit>(box, "edOBS")->setPlainText(u"COLETAR URINA"_qs);
                 if (faturado == u"N"_qs) {
                     if (forma.isEmpty()) {
-                        QMetaObject::invokeMethod(box, "reject");
                         child<QPushButton>(box, "btnGravar")->click();
                         QVERIFY(box->isVisible());
-                        child<QComboBox>(box, "cbFORMA")->setCurrentText(u"DI"_qs);
+                        QMetaObject::invokeMethod(box, "reject");
+                        return;
                     } else {
                         child<QComboBox>(box, "cbFORMA")->setCurrentText(forma);
                     }
@@ -118,9 +118,12 @@ private slots:
         QCOMPARE(pagoOf(f), pago);
         QCOMPARE(int(f.dialogs.previews.size()), previews);
         QCOMPARE(child<QPushButton>(&screen, "btnAcerto")->isEnabled(), pago == u"NÃO"_qs);
-        QCOMPARE(child<QLabel>(&screen, "lblPAGO")->text(), pago);
+        QCOMPARE(child<QLineEdit>(&screen, "edPAGO")->text(), pago);
         if (!pago.isEmpty())
             QCOMPARE(RequisitionStore(f.db()).read(kCode).value(u"OBS"_qs).toString(), u"COLETAR URINA"_qs);
+        // Refusals are warnings; the error box is for failures.
+        for (const auto &message : f.dialogs.messages)
+            QVERIFY2(message.kind != u"error"_qs, qPrintable(message.text));
     }
 
     void settlementAndProtocol_data()
@@ -151,7 +154,7 @@ private slots:
         QFETCH(QString, pagoAfter);
         ReceptionFixture f;
         addAccount(f, u"N"_qs, pago);
-        FrmCaixa screen(f.session, kCode);
+        FrmPedidos screen(f.session, u"FrmPedidos"_qs, kCode);
         if (box)
             whenModalOpens([&](QWidget *opened) {
                 if (opened->objectName() == u"FrmCaixaAcerto"_qs) {
@@ -161,7 +164,7 @@ private slots:
                 child<QPushButton>(opened, "btnGravar")->click();
             });
         QCOMPARE(child<QPushButton>(&screen, "btnAcerto")->isEnabled(), pago == QVariant(u"NÃO"_qs));
-        child<QPushButton>(&screen, button.toLatin1().constData())->click();
+        child<QAbstractButton>(&screen, button.toLatin1().constData())->click();
         QCOMPARE(f.dialogs.texts(), messages);
         QCOMPARE(pagoOf(f), pagoAfter);
         if (button == u"btnAcerto"_qs)
@@ -172,12 +175,12 @@ private slots:
     {
         ReceptionFixture f;
         addAccount(f, u"N"_qs);
-        FrmCaixa screen(f.session, kCode);
+        FrmPedidos screen(f.session, u"FrmPedidos"_qs, kCode);
         child<QRadioButton>(&screen, "rbPercentual")->setChecked(true);
         whenModalOpens([&](QWidget *box) {
             child<QPushButton>(box, "btnAceitar")->click(); // before Calcular
         });
-        child<QPushButton>(&screen, "btnDesconto")->click();
+        child<QAbstractButton>(&screen, "btnDesconto")->click();
         QCOMPARE(f.dialogs.texts(), QStringList{u"Execute o calculo antes de aceitar!"_qs});
         whenModalOpens([&](QWidget *box) {
             child<QLineEdit>(box, "edPercentual")->setText(u"12,5"_qs);
@@ -186,27 +189,25 @@ private slots:
             QCOMPARE(child<QLineEdit>(box, "edValorFinal")->text(), u"   87,50"_qs);
             child<QPushButton>(box, "btnAceitar")->click();
         });
-        child<QPushButton>(&screen, "btnDesconto")->click();
+        child<QAbstractButton>(&screen, "btnDesconto")->click();
         QCOMPARE(child<QLineEdit>(&screen, "edDESCONTO")->text(), u"12,50"_qs);
         QCOMPARE(child<QLineEdit>(&screen, "edSINAL")->text(), u"87,50"_qs);
     }
 
-    // The ordering screen opens the payment by name, holding the requisition it shows.
-    void openedByName()
+    // The payment lives on the ordering screen: the name FrmCaixa is left to the cash book.
+    void paymentIsNotAScreenOfItsOwn()
     {
-        ReceptionFixture f;
-        addAccount(f, u"N"_qs);
         session::ScreenRegistry registry;
         registerReceptionScreens(registry);
-        QDialog opener;
-        opener.setProperty("CODIGO_INT", kCode);
-        QString shown;
-        whenModalOpens([&](QWidget *screen) {
-            shown = child<QLabel>(screen, "lblRequisicao")->text();
-            static_cast<QDialog *>(screen)->reject();
-        });
-        registry.open(u"FrmCaixa"_qs, f.session, &opener);
-        QCOMPARE(shown, kCode + u" - MARIA DA SILVA"_qs);
+        QVERIFY(!registry.contains(u"FrmCaixa"_qs));
+        ReceptionFixture f;
+        addAccount(f, u"N"_qs);
+        FrmPedidos screen(f.session, u"FrmPedidos"_qs, kCode);
+        for (const char *name : {"edDESCONTO", "edSINAL"})
+            QVERIFY(!child<QLineEdit>(&screen, name)->isReadOnly());
+        for (const char *name : {"btnCaixa", "btnAcerto", "btnProtocolo", "btnNotaPromissoria", "btnDesconto"})
+            QVERIFY(screen.findChild<QAbstractButton *>(QString::fromLatin1(name)));
+        QVERIFY(child<QRadioButton>(&screen, "rbValor")->isChecked());
     }
 
     // A note typed and saved under the next number, printed after the question, then found
@@ -306,9 +307,7 @@ private slots:
         addAccount(f, u"N"_qs, u"SIM"_qs);
         f.db().exec(u"update resultdia set dep = :d"_qs, {{u"d"_qs, depBefore}});
         f.dialogs.answer(false);
-        QDialog ordering;
-        ordering.setObjectName(opener);
-        FrmCaixa screen(f.session, kCode, &ordering);
+        FrmPedidos screen(f.session, opener, kCode);
         whenModalOpens([&](QWidget *box) {
             auto *grid = child<QTableWidget>(box, "gridExames");
             auto *obs = child<QPlainTextEdit>(box, "edOBS");

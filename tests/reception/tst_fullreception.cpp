@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -82,6 +83,12 @@ void whenScreenOpens(const QString &name, std::function<void(QWidget *)> act)
     poll->start();
 }
 
+// What the patient still owes, as stored.
+double saldoOf(ReceptionFixture &f)
+{
+    return f.db().scalar(u"select first 1 saldo from paciente"_qs).toDouble();
+}
+
 QString pdfText(const QString &pdf)
 {
     QProcess p;
@@ -104,8 +111,10 @@ private slots:
         QTest::addColumn<int>("exams");
         QTest::addColumn<QStringList>("messages");
         const QStringList closing{u"Deseja lançar o Caixa?"_qs, u"Faturamento executado com sucesso!"_qs,
-                                  u"Deseja imprimir o Protocolo?"_qs};
-        QTest::newRow("three exams and the thyroid group, paid in cash")
+                                  u"Deseja imprimir o Protocolo?"_qs,
+                                  u"Caso tenha marcado Nota Promissoria, não esqueça da impressão!"_qs,
+                                  u"Deseja imprimir a Nota Promissória?"_qs};
+        QTest::newRow("three exams and the thyroid group, a discount, a sign and a promissory note")
             << QStringList{u"GLI"_qs, u"URE"_qs, u"CRE"_qs} << u"TIREOIDE"_qs << 5 << closing;
     }
     void byKeyboard()
@@ -126,6 +135,7 @@ private slots:
         f.session.setScreens(&screens);
         f.dialogs.answer(true); // "Deseja lançar o Caixa?"
         f.dialogs.answer(true); // "Deseja imprimir o Protocolo?"
+        f.dialogs.answer(true); // "Deseja imprimir a Nota Promissória?"
 
         FrmCadastro registration(f.session, RegistrationKind::Incluir,
                                  RegistrationService(f.session).prepareNewPerson(false));
@@ -171,25 +181,44 @@ private slots:
             press(Qt::Key_Space);
             QCOMPARE(child<QTableView>(ordering, "gridExames")->model()->rowCount(), exams);
 
-            whenScreenOpens(u"FrmCaixa"_qs, [&](QWidget *payment) {
-                whenScreenOpens(u"FrmCaixaFaturamento"_qs, [&](QWidget *billing) {
-                    QVERIFY(tabTo(child<QComboBox>(billing, "cbFORMA")));
-                    type(u"DI"_qs);
-                    QCOMPARE(child<QComboBox>(billing, "cbFORMA")->currentText(), u"DI"_qs);
-                    press(Qt::Key_Return); // the box's default button, "Gravar"
-                    // Back on the payment once the protocol went to the preview, leave both screens.
-                    whenScreenOpens(u"FrmCaixa"_qs, [&](QWidget *payment) {
-                        QTRY_COMPARE(f.dialogs.previews.size(), 1);
-                        QVERIFY(tabTo(child<QPushButton>(payment, "btnSair")));
+            // The payment on the ordering screen: a discount and the amount received typed
+            // there, then "Caixa" and its billing box.
+            QVERIFY(tabTo(child<QLineEdit>(ordering, "edDESCONTO")));
+            type(u"5,00"_qs);
+            QVERIFY(tabTo(child<QLineEdit>(ordering, "edSINAL")));
+            type(u"20,00"_qs);
+            whenScreenOpens(u"FrmCaixaFaturamento"_qs, [&](QWidget *billing) {
+                QCOMPARE(child<QLabel>(billing, "lblPAGO")->text(), u"NÃO"_qs);
+                QVERIFY(tabTo(child<QComboBox>(billing, "cbFORMA")));
+                type(u"NP"_qs);
+                QCOMPARE(child<QComboBox>(billing, "cbFORMA")->currentText(), u"NP"_qs);
+                QVERIFY(tabTo(child<QPlainTextEdit>(billing, "edOBS")));
+                type(u"TRAZER URINA NA SEGUNDA"_qs);
+                QVERIFY(tabTo(child<QPushButton>(billing, "btnGravar")));
+                press(Qt::Key_Space);
+                // Back on the ordering screen once the protocol went to the preview: the
+                // balance goes into a promissory note.
+                whenScreenOpens(u"FrmPedidosIncluir"_qs, [&](QWidget *orderingAgain) {
+                    QTRY_COMPARE(f.dialogs.previews.size(), 1);
+                    whenScreenOpens(u"FrmPromissoria"_qs, [&](QWidget *note) {
+                        QVERIFY(tabTo(child<QLineEdit>(note, "edVENCIMENTO")));
+                        type(u"05032026"_qs);
+                        QVERIFY(tabTo(child<QLineEdit>(note, "edVALOR")));
+                        type(u"%1"_qs.arg(common::formatMoney(saldoOf(f))));
+                        QVERIFY(tabTo(child<QLineEdit>(note, "edCIDADEUF")));
+                        type(u"campinas - sp"_qs);
+                        QVERIFY(tabTo(child<QPushButton>(note, "btnGravar")));
                         press(Qt::Key_Space);
+                        QTRY_COMPARE(f.dialogs.previews.size(), 2);
+                        press(Qt::Key_Escape);
                         whenScreenOpens(u"FrmPedidosIncluir"_qs, [&](QWidget *) {
                             press(Qt::Key_F4);
                             finished = true;
                         });
                     });
+                    QVERIFY(tabTo(child<QPushButton>(orderingAgain, "btnNotaPromissoria")));
+                    press(Qt::Key_Space);
                 });
-                QCOMPARE(child<QLabel>(payment, "lblRequisicao")->text(), code + u" - MARIA JOSÉ"_qs);
-                press(Qt::Key_F3);
             });
             press(Qt::Key_F3);
         });
@@ -204,17 +233,26 @@ private slots:
         QCOMPARE(requisition.text(0, u"NOME"_qs), u"MARIA JOSÉ"_qs);
         QCOMPARE(requisition.text(0, u"CRM"_qs), u"52341"_qs);
         QCOMPARE(requisition.text(0, u"C_CONV"_qs), u"001"_qs);
-        QCOMPARE(requisition.text(0, u"PAGO"_qs), u"SIM"_qs);
+        QCOMPARE(requisition.text(0, u"PAGO"_qs), u"NÃO"_qs);
+        QCOMPARE(requisition.text(0, u"OBS"_qs), u"TRAZER URINA NA SEGUNDA"_qs);
         const data::Rows ordered =
             f.db().query(u"select c_exame, descricao from resultdia where codigo_int = :c order by c_exame"_qs,
                          {{u"c"_qs, code}});
         QCOMPARE(ordered.size(), exams);
         const double preco = requisition.value(0, u"PRECO"_qs).toDouble();
-        QVERIFY(preco > 0);
+        QVERIFY(preco > 25);
+        QCOMPARE(requisition.value(0, u"DESCONTO"_qs).toDouble(), 5.0);
+        QCOMPARE(requisition.value(0, u"SINAL"_qs).toDouble(), 20.0);
+        QCOMPARE(common::formatMoney(requisition.value(0, u"SALDO"_qs).toDouble()), common::formatMoney(preco - 25));
         const data::Rows cash = f.db().query(u"select forma, credito from caixa where doc = :c"_qs, {{u"c"_qs, code}});
         QCOMPARE(cash.size(), 1);
-        QCOMPARE(cash.text(0, u"FORMA"_qs), u"DI"_qs);
-        QCOMPARE(common::formatMoney(cash.value(0, u"CREDITO"_qs).toDouble()), common::formatMoney(preco));
+        QCOMPARE(cash.text(0, u"FORMA"_qs), u"NP"_qs);
+        QCOMPARE(cash.value(0, u"CREDITO"_qs).toDouble(), 20.0);
+        const data::Rows notes = f.db().query(u"select codigoint, valor, cidadeuf from promissoria"_qs);
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes.text(0, u"CODIGOINT"_qs), code);
+        QCOMPARE(notes.text(0, u"VALOR"_qs), common::formatMoney(preco - 25));
+        QCOMPARE(notes.text(0, u"CIDADEUF"_qs), u"CAMPINAS - SP"_qs);
 
         const QString pdf = folder.filePath(u"protocolo.pdf"_qs);
         reports::PdfExport::write(reports::buildReport(f.dialogs.previews.first()), pdf);
@@ -222,6 +260,7 @@ private slots:
             QSKIP("pdftotext missing");
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(u"MARIA JOSÉ"_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"Obs: TRAZER URINA NA SEGUNDA"_qs), qPrintable(text));
         for (int i = 0; i < ordered.size(); ++i)
             QVERIFY2(text.contains(ordered.text(i, u"DESCRICAO"_qs)), qPrintable(ordered.text(i, u"DESCRICAO"_qs) + u" not in: "_qs + text));
     }

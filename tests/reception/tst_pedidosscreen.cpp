@@ -123,14 +123,9 @@ private slots:
         press(Qt::Key_F3); // "Caixa" is disabled during an entry
         QCOMPARE(f.dialogs.texts(), QStringList());
         press(Qt::Key_F7);
-        QString opened;
-        whenModalOpens([&opened](QWidget *modal) {
-            opened = modal->objectName();
-            modal->close();
-        });
-        press(Qt::Key_F3); // the payment screen of this requisition
-        QTRY_COMPARE(opened, u"FrmCaixa"_qs);
-        QCOMPARE(f.dialogs.texts(), QStringList());
+        f.dialogs.answer(false);
+        press(Qt::Key_F3); // "Caixa" of this requisition, on this screen
+        QCOMPARE(f.dialogs.texts(), QStringList{u"Deseja lançar o Caixa?"_qs});
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         if (byF4)

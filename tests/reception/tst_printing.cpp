@@ -7,6 +7,7 @@
 #include "catalog/DemoCatalog.h"
 #include "reports/ReportBuilder.h"
 #include "reports/TemplateInstaller.h"
+#include "reports/engine/Layout.h"
 #include "reports/engine/PdfExport.h"
 
 #include "common/Formats.h"
@@ -128,15 +129,20 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("vexames");
         QTest::addColumn<QStringList>("amounts"); // vtotal, vsinal, vsaldo, vdesconto
+        QTest::addColumn<QDate>("typedDelivery");  // D_ENTREGA typed at the registration
+        QTest::addColumn<QString>("delivery");     // the date printed in "Entrega"
         const QString exames = u" || EXAME COL || EXAME GLI |"_qs;
-        QTest::newRow("private on the thermal printer")
+        // Registered on 03/02/2025; the ordering left ENTREGA at 3 days.
+        QTest::newRow("private on the thermal printer, delivery from the exams' time")
             << u"N"_qs << u"Térmica"_qs << u"frprotocolo.fr3"_qs << exames
-            << QStringList{u"  100,00"_qs, u"   50,00"_qs, u"   40,00"_qs, u"   10,00"_qs};
-        QTest::newRow("private on an ordinary printer")
+            << QStringList{u"  100,00"_qs, u"   50,00"_qs, u"   40,00"_qs, u"   10,00"_qs} << QDate() << u"06/02/2025"_qs;
+        QTest::newRow("private on an ordinary printer, the typed delivery date kept")
             << u"N"_qs << u"Gráfica normal"_qs << u"frprotocolo2.fr3"_qs << exames
-            << QStringList{u"  100,00"_qs, u"   50,00"_qs, u"   40,00"_qs, u"   10,00"_qs};
+            << QStringList{u"  100,00"_qs, u"   50,00"_qs, u"   40,00"_qs, u"   10,00"_qs} << QDate(2025, 2, 10)
+            << u"10/02/2025"_qs;
         QTest::newRow("billed to the plan") << u"S"_qs << u"Gráfica normal"_qs << u"frprotocolo2.fr3"_qs << exames
-                                            << QStringList{u"0,00"_qs, QString(), u"0,00"_qs, QString()};
+                                            << QStringList{u"0,00"_qs, QString(), u"0,00"_qs, QString()} << QDate()
+                                            << u"06/02/2025"_qs;
     }
     void protocol()
     {
@@ -145,12 +151,15 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, vexames);
         QFETCH(QStringList, amounts);
+        QFETCH(QDate, typedDelivery);
+        QFETCH(QString, delivery);
         ReceptionFixture f;
         QTemporaryDir folder;
         installTemplates(f, folder.path(), impressora);
         f.addRequisition(kCode, u"0001X00001"_qs, QDate(2025, 2, 3),
                          {{u"FATURADO"_qs, faturado}, {u"PRECO"_qs, 100.0}, {u"SINAL"_qs, 50.0},
-                          {u"SALDO"_qs, 40.0}, {u"DESCONTO"_qs, 10.0}});
+                          {u"SALDO"_qs, 40.0}, {u"DESCONTO"_qs, 10.0}, {u"ENTREGA"_qs, 3.0},
+                          {u"D_ENTREGA"_qs, typedDelivery}, {u"OBS"_qs, u"TRAZER URINA NA SEGUNDA"_qs}});
         order(f, kCode, u"GLI"_qs, u"SORO"_qs, 1);
         order(f, kCode, u"COL"_qs, u"SORO"_qs, 1);
         const reports::PrintJob job = ProtocolPrinter(f.session).job(kCode);
@@ -162,6 +171,14 @@ private slots:
         QCOMPARE(got, amounts);
         QCOMPARE(job.datasets.value(u"protocolo"_qs).size(), 2);
         QCOMPARE(job.datasets.value(u"labo"_qs).text(0, u"CODNET"_qs), u"0001"_qs);
+        // The printed page: the delivery date beside each exam, the observations once.
+        const reports::Document doc = reports::Layout::run(reports::buildReport(job));
+        QStringList texts;
+        for (const reports::Page &page : doc.pages)
+            for (const reports::PageItem &item : page.items)
+                texts << item.lines.join(u' ');
+        QCOMPARE(texts.count(delivery), 2);
+        QCOMPARE(texts.count(u"Obs: TRAZER URINA NA SEGUNDA"_qs), 1);
         // The template takes what the job hands it.
         reports::PdfExport::write(reports::buildReport(job), folder.filePath(u"protocolo.pdf"_qs));
         QVERIFY(QFileInfo(folder.filePath(u"protocolo.pdf"_qs)).size() > 0);

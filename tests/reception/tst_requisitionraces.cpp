@@ -88,8 +88,8 @@ struct Workstation
         session.loadRights();
     }
 
-    // Runs one reception action on kReq: S settlement, C "Caixa" with the subtotal the
-    // screen showed, G the group G, A the exam E5, D deletion, R repetition.
+    // Runs one reception action on kReq: S settlement, C "Caixa" (and its billing box) with
+    // the subtotal the screen showed, G the group G, A the exam E5, D deletion, R repetition.
     void act(QChar action, double shownSubtotal)
     {
         switch (action.unicode()) {
@@ -97,7 +97,9 @@ struct Workstation
         case 'C': {
             CaixaService::Boxes boxes;
             boxes.subtotal = shownSubtotal;
-            CaixaService(session).close(kReq, boxes);
+            CaixaService caixa(session);
+            if (caixa.close(kReq, boxes).next == CaixaService::Next::Billing)
+                caixa.bill(kReq, boxes, u"DI"_qs, QDate(), QString());
             break;
         }
         case 'G': OrderingService(session).addGroup(kReq, u"G"_qs); break;

@@ -89,7 +89,7 @@ double moneyOf(const QString &text)
     QString why;
     const double value = common::parseMoney(typed, &ok, &why);
     if (!ok)
-        throw common::TextError(why);
+        throw common::Refusal(why);
     return value;
 }
 
@@ -104,9 +104,9 @@ CaixaObsBox::CaixaObsBox(session::Session &session, const QString &codigoInt, Ki
     layout->addWidget(header(windowTitle(), this));
     auto *form = new QFormLayout;
     if (billing) {
-        auto *pago = new QLabel(r.value(QStringLiteral("PAGO")).toString(), this);
-        pago->setObjectName(QStringLiteral("lblPAGO"));
-        form->addRow(QStringLiteral("Foi pago o valor total?"), pago);
+        m_pago = new QLabel(r.value(QStringLiteral("PAGO")).toString(), this);
+        m_pago->setObjectName(QStringLiteral("lblPAGO"));
+        form->addRow(QStringLiteral("Foi pago o valor total?"), m_pago);
         m_form = addPaymentForm(form, {u"NP"_qs, u"DI"_qs, u"CH"_qs, u"CA"_qs, u"PR"_qs, u"CV"_qs, u"PD"_qs}, this);
     }
     layout->addLayout(form);
@@ -115,6 +115,8 @@ CaixaObsBox::CaixaObsBox(session::Session &session, const QString &codigoInt, Ki
     m_obs->setObjectName(QStringLiteral("edOBS"));
     m_obs->setPlainText(r.value(QStringLiteral("OBS")).toString());
     m_obs->setMaximumHeight(80);
+    // Tab moves on to the grid and "Gravar", so the box is filled by keyboard alone.
+    m_obs->setTabChangesFocus(true);
     layout->addWidget(m_obs);
     if (billing) {
         auto *legend = new QLabel(kLegenda, this);
@@ -129,6 +131,7 @@ CaixaObsBox::CaixaObsBox(session::Session &session, const QString &codigoInt, Ki
     m_exams->setHorizontalHeaderLabels({QStringLiteral("Exame"), QStringLiteral("Pendente")});
     m_exams->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_exams->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_exams->setTabKeyNavigation(false);
     m_exams->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_exams->verticalHeader()->hide();
     layout->addWidget(m_exams, 1);
@@ -178,28 +181,24 @@ QString CaixaObsBox::forma() const
     return m_form.forma ? m_form.forma->currentText() : QString();
 }
 
+void CaixaObsBox::setClosing(const CaixaService::Boxes &boxes, const QString &pago)
+{
+    m_boxes = boxes;
+    if (m_pago)
+        m_pago->setText(pago);
+}
+
 void CaixaObsBox::save()
 {
     const bool saved = common::guarded(m_session.dialogs(), [&] {
         CaixaService service(m_session);
         if (m_kind == Kind::Billing)
-            m_owing = service.saveBilling(m_code, forma(), m_form.dataPre->date(), m_obs->toPlainText());
+            m_owing = service.bill(m_code, m_boxes, forma(), m_form.dataPre->date(), m_obs->toPlainText());
         else
             service.saveObservations(m_code, m_obs->toPlainText());
     });
-    if (!saved)
-        return;
-    m_saved = true;
-    accept();
-}
-
-void CaixaObsBox::reject()
-{
-    if (m_kind == Kind::Billing && !m_saved) {
-        m_session.dialogs().warn(CaixaService::incomplete());
-        return;
-    }
-    QDialog::reject();
+    if (saved)
+        accept();
 }
 
 CaixaAcertoBox::CaixaAcertoBox(session::Session &session, const QString &codigoInt, double owed, QWidget *parent)

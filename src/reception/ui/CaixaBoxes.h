@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reception/CaixaService.h"
+
 #include <QDialog>
 
 class DateField;
@@ -13,8 +15,6 @@ namespace session { class Session; }
 
 namespace reception {
 
-class CaixaService;
-
 // A form of payment with its post-dated cheque's date, shared by the billing and the
 // settlement boxes.
 struct PaymentForm
@@ -26,8 +26,8 @@ struct PaymentForm
 // "Faturamento e Observações" (objectName FrmCaixaFaturamento) and "Observações"
 // (FrmCaixaObservacoes): the requisition's observations and its exams, where a double
 // click marks an exam pending for want of material; the billing variant adds whether
-// everything was paid and the form of payment, and stays open until it is saved, so
-// a closed account never lacks its cash entry.
+// everything was paid and the form of payment, and its "Gravar" closes the account with
+// its cash entry in one go (closed without saving, the account stays open).
 class CaixaObsBox : public QDialog
 {
     Q_OBJECT
@@ -35,8 +35,9 @@ public:
     enum class Kind { Billing, Observations };
     CaixaObsBox(session::Session &session, const QString &codigoInt, Kind kind, QWidget *parent = nullptr);
 
+    // The billing box: what "Caixa" was given and the answer it decided ("SIM"/"NÃO").
+    void setClosing(const CaixaService::Boxes &boxes, const QString &pago);
     void save();
-    void reject() override;
     // The form chosen, for the reminder of the promissory note.
     QString forma() const;
     // Whether a balance remained when the billing box was saved.
@@ -49,8 +50,9 @@ private:
     session::Session &m_session;
     QString m_code;
     Kind m_kind;
-    bool m_saved = false;
+    CaixaService::Boxes m_boxes;
     bool m_owing = false;
+    QLabel *m_pago = nullptr;
     PaymentForm m_form;
     QPlainTextEdit *m_obs = nullptr;
     QTableWidget *m_exams = nullptr;

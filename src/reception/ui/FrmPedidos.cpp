@@ -8,7 +8,7 @@
 #include "common/ui/RowsModel.h"
 #include "common/ui/UpperCase.h"
 #include "reception/LabelService.h"
-#include "reception/ui/ProtocolActions.h"
+#include "reception/ui/PaymentPanel.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
@@ -19,8 +19,6 @@
 namespace reception {
 
 namespace {
-
-QString money(const QVariant &value) { return common::formatMoney(value.toDouble()); }
 
 const char *const kAdditional[] = {"PESO", "ALTURA", "VOLUME", "TEMPOD", "MATERIALXML", "GESTACIONAL"};
 
@@ -56,12 +54,21 @@ FrmPedidos::FrmPedidos(session::Session &session, const QString &variant, const 
             [this](const QModelIndex &index) { showAdditionalData(index.row()); });
     connect(ui->btnGravarAdicionais, &QPushButton::clicked, this, &FrmPedidos::saveAdditionalData);
     connect(ui->btnCancelarAdicionais, &QPushButton::clicked, this, &FrmPedidos::hideAdditionalData);
-    // The payment screen finds the requisition in this screen's property.
+    // A screen opened by name (the promissory note) finds the requisition in this property.
     setProperty(kCodeProperty, m_codigoInt);
-    connect(ui->btnCaixa, &QPushButton::clicked, this, &FrmPedidos::openCashBox);
-    connect(ui->btnProtocolo, &QPushButton::clicked, this, [this] {
-        reprintProtocol(m_session, m_codigoInt, ui->edPAGO->text(), this);
-    });
+    PaymentPanel::Widgets payment;
+    payment.preco = ui->edPRECO;
+    payment.desconto = ui->edDESCONTO;
+    payment.sinal = ui->edSINAL;
+    payment.saldo = ui->edSALDO;
+    payment.percentual = ui->rbPercentual;
+    payment.caixa = ui->btnCaixa;
+    payment.acerto = ui->btnAcerto;
+    payment.descontoBox = ui->btnDesconto;
+    payment.protocolo = ui->btnProtocolo;
+    payment.promissoria = ui->btnNotaPromissoria;
+    m_payment = new PaymentPanel(m_session, m_codigoInt, payment, this,
+                                 [this] { common::guarded(m_session.dialogs(), [&] { reload(); }); });
     connect(ui->btnEtiquetas, &QPushButton::clicked, this, [this] {
         common::guarded(m_session.dialogs(),
                         [&] { m_session.dialogs().preview(LabelService(m_session).job(m_codigoInt)); });
@@ -105,8 +112,7 @@ void FrmPedidos::reload()
     for (const char *column : {"NOME", "IDADE", "SEXO", "C_CONV", "PAGO"})
         findChild<QLineEdit *>(u"ed"_qs + QString::fromLatin1(column))
             ->setText(data::Rows::textOf(r.value(QString::fromLatin1(column))));
-    for (const char *column : {"PRECO", "DESCONTO", "SINAL", "SALDO"})
-        findChild<QLineEdit *>(u"ed"_qs + QString::fromLatin1(column))->setText(money(r.value(QString::fromLatin1(column))));
+    m_payment->show(r);
     const int current = ui->gridExames->currentIndex().row();
     m_model->setRows(m_service.exams(m_codigoInt));
     if (m_model->rowCount() > 0)
@@ -314,13 +320,6 @@ void FrmPedidos::hideAdditionalData()
 {
     ui->boxAdicionais->hide();
     m_additionalExam.clear();
-}
-
-// "Caixa": the payment screen of this requisition; what it changed shows here after.
-void FrmPedidos::openCashBox()
-{
-    session::openScreen(m_session, u"FrmCaixa"_qs, this);
-    common::guarded(m_session.dialogs(), [&] { reload(); });
 }
 
 void FrmPedidos::toggleMaterialMark(const QString &exam)

@@ -11,6 +11,8 @@ namespace session { class Session; }
 class QAbstractButton;
 class RowsModel;
 
+namespace reception { class PaymentPanel; }
+
 namespace reception {
 
 // "E X A M E S": the exams of one requisition, added one by one by code or by group,
@@ -55,7 +57,6 @@ private:
     void showAdditionalData(int row);
     void saveAdditionalData();
     void hideAdditionalData();
-    void openCashBox();
     void bindKey(int key, QAbstractButton *button);
     void warnNotRegistered();
 
@@ -64,6 +65,7 @@ private:
     OrderingService m_service;
     QString m_codigoInt;
     RowsModel *m_model;
+    PaymentPanel *m_payment = nullptr;
     QString m_lookedUp;
     QVariantMap m_exam;
     QString m_warnedCode;

@@ -1,7 +1,6 @@
 #include "reception/ui/ReceptionScreens.h"
 
 #include "reception/ui/FrmCadastroVisual.h"
-#include "reception/ui/FrmCaixa.h"
 #include "reception/ui/FrmListaClientes.h"
 #include "reception/ui/FrmListaPromi.h"
 #include "reception/ui/FrmPedidos.h"
@@ -13,6 +12,21 @@
 
 namespace reception {
 
+namespace {
+
+// The requisition code the opening screen (or one of its parents) holds as "CODIGO_INT".
+QString openerRequisition(const QWidget *opener)
+{
+    for (const QObject *o = opener; o; o = o->parent()) {
+        const QVariant code = o->property(FrmPedidos::kCodeProperty);
+        if (code.isValid())
+            return code.toString();
+    }
+    return {};
+}
+
+} // namespace
+
 void registerReceptionScreens(session::ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("FrmCadastroVisual"), [](session::Session &s, QWidget *parent) {
@@ -21,11 +35,8 @@ void registerReceptionScreens(session::ScreenRegistry &registry)
     registry.add(QStringLiteral("FrmListaClientesTodos"), [](session::Session &s, QWidget *parent) {
         return new FrmListaClientesTodos(s, parent);
     });
-    registry.add(QStringLiteral("FrmCaixa"), [](session::Session &s, QWidget *parent) {
-        return new FrmCaixa(s, FrmCaixa::openerRequisition(parent), parent);
-    });
     registry.add(QStringLiteral("FrmPromissoria"), [](session::Session &s, QWidget *parent) {
-        return new FrmPromissoria(s, FrmCaixa::openerRequisition(parent), parent);
+        return new FrmPromissoria(s, openerRequisition(parent), parent);
     });
     registry.add(QStringLiteral("FrmListaPromi"), [](session::Session &s, QWidget *parent) {
         return new FrmListaPromi(s, parent);
