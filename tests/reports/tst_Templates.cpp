@@ -1,9 +1,11 @@
+#include "Fifo.h"
 #include "ReportFixtures.h"
 
 #include "reports/LaudoGrafico.h"
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/Layout.h"
 #include "reports/engine/SampleRows.h"
+#include "reports/engine/TemplateError.h"
 #include "reports/engine/TemplateFile.h"
 
 #include "reports/engine/PdfExport.h"
@@ -230,9 +232,12 @@ private slots:
     void longReportRepeatsTheExamTitle();
     void labelsKeepToTheirLabel();
     void dayPrintRestartsPageNumbers();
+    void dayPrintShowsEachExamsObservation_data();
+    void dayPrintShowsEachExamsObservation();
     void twelveExamReport();
     void installKeepsEditedTemplates_data();
     void installKeepsEditedTemplates();
+    void templateThatIsAPipe();
 };
 
 void TestTemplates::everyTemplateLaysOut_data()
@@ -319,8 +324,10 @@ void TestTemplates::longestValuesPrintWhole()
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
+    // With KESTROVA_TEMPLATE_PDF_DIR set, the PDFs stay there, for looking at the pages.
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("modelo.pdf"));
+    const QString keep = qEnvironmentVariable("KESTROVA_TEMPLATE_PDF_DIR");
+    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("modelo.pdf")) : QDir(keep).filePath(name + QStringLiteral(".pdf"));
     PdfExport::write(doc, pdf);
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -519,6 +526,51 @@ void TestTemplates::dayPrintRestartsPageNumbers()
     }
 }
 
+// The day's query starts from PACIENTE, so OBS is the requisition's observation and the
+// exam's own is OBS_1: each exam prints its own observation, and the requisition's none.
+void TestTemplates::dayPrintShowsEachExamsObservation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("unsigned") << QStringLiteral("frtodos.fr3");
+    QTest::newRow("signed") << QStringLiteral("frtodos_ass.fr3");
+}
+
+void TestTemplates::dayPrintShowsEachExamsObservation()
+{
+    QFETCH(QString, name);
+    Report report = defaultTemplate(name);
+    QVERIFY(!report.tmpl.bands.isEmpty());
+    const data::Rows requisition = requisitionRows(QStringLiteral("001-0000000101"), QStringLiteral("MARIA DA SILVA"), 2);
+    QStringList columns = requisition.columns();
+    columns << QStringLiteral("OBS_1");
+    data::Rows day(columns);
+    const QString requisitionObs = QStringLiteral("Faltou material para : GLICOSE");
+    const QHash<QString, QString> examObs = {{QStringLiteral("HEMO"), QStringLiteral("Amostra sem hemólise.")},
+                                             {QStringLiteral("GLI"), QStringLiteral("Jejum de 12 horas.")}};
+    for (int r = 0; r < requisition.size(); ++r) {
+        QVariantList row = requisition.row(r);
+        row[requisition.indexOf(QStringLiteral("OBS"))] = requisitionObs;
+        row << examObs.value(requisition.text(r, QStringLiteral("C_EXAME")));
+        day.append(row);
+    }
+    report.datasets.insert(QStringLiteral("frxDBDataset4"), day);
+    report.datasets.insert(QStringLiteral("frxDBDataset3"), laboratoryRow());
+
+    const QStringList printed = printedTexts(Layout::run(report));
+
+    const qsizetype hemogram = printed.indexOf(QStringLiteral("HEMOGRAMA COMPLETO"));
+    const qsizetype glucose = printed.indexOf(QStringLiteral("GLICOSE"));
+    QVERIFY2(hemogram >= 0 && glucose > hemogram, qPrintable(printed.join(u'|')));
+    QStringList observations;
+    for (const QString &text : printed)
+        if (text.startsWith(QStringLiteral("Obs:")))
+            observations << text;
+    QCOMPARE(observations, QStringList({QStringLiteral("Obs: Amostra sem hemólise."), QStringLiteral("Obs: Jejum de 12 horas.")}));
+    const qsizetype first = printed.indexOf(observations.first());
+    QVERIFY2(first > hemogram && first < glucose, qPrintable(printed.join(u'|')));
+    QVERIFY2(printed.indexOf(observations.last()) > glucose, qPrintable(printed.join(u'|')));
+}
+
 // A requisition of twelve exams on the one-requisition report: every exam and every result
 // prints, the out-of-range results in red. With KESTROVA_LAUDO_PDF set, the PDF is written
 // there, for looking at it.
@@ -584,6 +636,23 @@ void TestTemplates::installKeepsEditedTemplates()
     const TemplateInstallResult second = installTemplates({edited, fresh});
     QCOMPARE(second.installed, QStringList());
     QCOMPARE(second.failed, QStringList());
+}
+
+// A pipe in a template's place (the folder is typed in the configuration) is refused at
+// once with a Portuguese message, never waited on.
+void TestTemplates::templateThatIsAPipe()
+{
+    QTemporaryDir dir;
+    Fifo fifo(dir.filePath(QStringLiteral("frlaudos.fr3")));
+    QVERIFY(fifo.created());
+    QString message;
+    try {
+        TemplateFile::load(fifo.path());
+    } catch (const TemplateError &e) {
+        message = e.text();
+    }
+    QVERIFY(!fifo.fed());
+    QVERIFY2(message.contains(QStringLiteral("não é um arquivo comum")), qPrintable(message));
 }
 
 QTEST_MAIN(TestTemplates)
