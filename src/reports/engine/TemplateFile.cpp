@@ -413,6 +413,7 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
     const Attrs a(xml, origin);
     t.version = a.text(u"version", t.version);
     t.title = a.text(u"title");
+    t.rangePicture = a.flag(u"range-picture", true);
     t.extras.attributes = a.unread();
     readChildren(xml, origin, t.extras, [&](QXmlStreamReader &x) {
         if (x.name() == u"page")
@@ -441,6 +442,8 @@ QByteArray TemplateFile::toXml(const Template &t)
     w.writeAttribute(QStringLiteral("version"), t.version);
     if (!t.title.isEmpty())
         w.writeAttribute(QStringLiteral("title"), t.title);
+    if (!t.rangePicture)
+        w.writeAttribute(QStringLiteral("range-picture"), QStringLiteral("false"));
     writeExtraAttributes(w, t.extras);
     const PageSetup &p = t.page;
     w.writeStartElement(QStringLiteral("page"));
