@@ -293,7 +293,8 @@ void TLaudoGraficoReport::bind(Report *report, const QString &dataset)
         const bool hasPicture = std::any_of(b.objects.cbegin(), b.objects.cend(), [](const ReportObject &o) {
             return o.kind == ObjectKind::Image && o.name.startsWith(kPicturePrefix);
         });
-        if (hasPicture)
+        // A template printed without the picture (the simple sets) gets none added.
+        if (hasPicture || !report->tmpl.rangePicture)
             continue;
         ReportObject picture;
         picture.kind = ObjectKind::Image;

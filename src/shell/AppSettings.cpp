@@ -34,6 +34,18 @@ bool createOwnerOnly(const QString &path)
     return QFile::setPermissions(path, kOwnerOnly);
 }
 
+// A file found readable or writable by others (copied in, or written by an older version
+// under a wide umask) is narrowed as soon as the password is read from it, that is, at
+// every start, and not only when the "Banco de dados" screen saves it.
+void narrowIfShared(const QString &path)
+{
+    constexpr QFile::Permissions shared = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFileInfo info(path);
+    if (info.isFile() && (info.permissions() & shared))
+        QFile::setPermissions(path, kOwnerOnly);
+}
+
 } // namespace
 
 QString AppSettings::defaultFilePath()
@@ -70,6 +82,7 @@ QString AppSettings::rootFolder() const
 
 data::ConnectionSettings AppSettings::connection() const
 {
+    narrowIfShared(m_filePath);
     QSettings ini(m_filePath, QSettings::IniFormat);
     data::ConnectionSettings s;
     s.host = ini.value(key("computador")).toString().trimmed();

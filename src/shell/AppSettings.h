@@ -20,7 +20,8 @@ public:
 
     const QString &filePath() const { return m_filePath; }
 
-    // Database connection; a missing file or key leaves the built-in value.
+    // Database connection; a missing file or key leaves the built-in value. The file holds
+    // the password: one found readable by others is made owner-only here, at start-up.
     data::ConnectionSettings connection() const;
     QString rootFolder() const;
 

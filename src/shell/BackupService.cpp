@@ -1,12 +1,13 @@
 #include "shell/BackupService.h"
 
 #include "common/Dialogs.h"
+#include "common/DiskSync.h"
 
 #include <firebird/Interface.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 #include <filesystem>
 #include <memory>
@@ -50,7 +51,7 @@ struct ProviderReleaser
     void operator()(IProvider *provider) const { provider->release(); }
 };
 
-// The Portuguese line for a stage of the server's verbose output, or empty for the lines
+// The Portuguese line for a stage of a restore's verbose output, or empty for the lines
 // inside a stage (each column, each privilege) and for the ones that say nothing to the user.
 QString stageOf(const QString &serverLine)
 {
@@ -63,18 +64,6 @@ QString stageOf(const QString &serverLine)
         return Stage{QRegularExpression(QLatin1String("^gbak:\\s*") + QLatin1String(pattern)), QString::fromUtf8(text)};
     };
     static const std::vector<Stage> stages = {
-        // backup
-        stage("readied database", "Abrindo o banco de dados..."),
-        stage("creating file", "Criando o arquivo de backup..."),
-        stage("writing (domains|shadow|character sets|collations|tables|types|filters|id generators|exceptions"
-              "|functions|stored procedures|packages)",
-              "Gravando a estrutura do banco de dados..."),
-        stage("writing data for table (\\S+)", "Gravando os dados da tabela %1..."),
-        stage("writing (triggers|trigger messages|security classes|table constraints|referential constraints"
-              "|check constraints|SQL roles|names mapping)",
-              "Gravando gatilhos, restrições e permissões..."),
-        stage("closing file", "Concluindo o backup..."),
-        // restore
         stage("opened file", "Lendo o arquivo de backup..."),
         stage("created database", "Criando o banco de dados..."),
         stage("restoring (domain|table|generator|exception|function|stored procedure|package)",
@@ -107,10 +96,27 @@ public:
     ServiceRun(const ServiceRun &) = delete;
     ServiceRun &operator=(const ServiceRun &) = delete;
 
+    // Starts the action and reads the verbose output line by line; returns the lines.
     template <typename Fill>
     QStringList run(Fill fillStart, const BackupService::Progress &progress)
     {
         QStringList lines;
+        start(fillStart, [&](IService *service) { readOutput(service, lines, progress); });
+        return lines;
+    }
+
+    // Starts an action whose output is data (a backup to "stdout") and hands it to sink
+    // piece by piece as it arrives.
+    template <typename Fill>
+    void stream(Fill fillStart, const std::function<void(const char *data, unsigned length)> &sink)
+    {
+        start(fillStart, [&](IService *service) { readData(service, sink); });
+    }
+
+private:
+    template <typename Fill, typename Read>
+    void start(Fill fillStart, Read read)
+    {
         try {
             std::unique_ptr<IProvider, ProviderReleaser> provider(m_master->getDispatcher());
             Xpb attach(m_util->getXpbBuilder(&m_status, IXpbBuilder::SPB_ATTACH, nullptr, 0));
@@ -124,43 +130,60 @@ public:
             Xpb start(m_util->getXpbBuilder(&m_status, IXpbBuilder::SPB_START, nullptr, 0));
             fillStart(start.get(), &m_status);
             service->start(&m_status, start->getBufferLength(&m_status), start->getBuffer(&m_status));
-            readOutput(service.get(), lines, progress);
+            read(service.get());
         } catch (const FbException &e) {
             throw BackupError(statusText(m_util, e.getStatus()));
         }
-        return lines;
     }
 
-private:
-    // Each query returns one line; an empty line means the service has ended. A failure
-    // of the service arrives as the error of the query that reaches the end.
-    void readOutput(IService *service, QStringList &lines, const BackupService::Progress &progress)
+    // Queries the service for one item again and again, handing each piece of output to
+    // take, until the service has ended (an empty piece that is not a "not ready yet").
+    // A failure of the service arrives as the error of the query that reaches the end.
+    template <typename Take>
+    void readUntilEnd(IService *service, unsigned char item, Take take)
     {
-        const unsigned char items[] = {isc_info_svc_line};
-        std::vector<unsigned char> buffer(16 * 1024); // the length travels as 16 bits
+        const unsigned char items[] = {item};
+        std::vector<unsigned char> buffer(60 * 1024); // the length travels as 16 bits
         for (;;) {
             service->query(&m_status, 0, nullptr, sizeof items, items,
                            unsigned(buffer.size()), buffer.data());
             const unsigned char *p = buffer.data();
             const unsigned char *end = p + buffer.size();
-            if (*p == isc_info_end)
-                return;
             if (*p == isc_info_data_not_ready || *p == isc_info_svc_timeout)
                 continue;
+            if (*p == isc_info_end)
+                return;
             const unsigned length = unsigned(p[1]) | (unsigned(p[2]) << 8);
-            if (*p != isc_info_svc_line || p + 3 + length > end)
+            if (*p != item || p + 3 + length > end)
                 throw BackupError(QStringLiteral("Resposta inesperada do servidor (código %1).").arg(*p));
             p += 3;
-            if (length == 0)
+            if (length > 0)
+                take(reinterpret_cast<const char *>(p), length);
+            else if (p < end && *p == isc_info_data_not_ready)
+                continue;
+            else
                 return;
-            const QString line = QString::fromLocal8Bit(reinterpret_cast<const char *>(p), int(length));
+        }
+    }
+
+    // The backup's bytes, as the service writes them to its output.
+    void readData(IService *service, const std::function<void(const char *, unsigned)> &sink)
+    {
+        readUntilEnd(service, isc_info_svc_to_eof, sink);
+    }
+
+    // One line of verbose output per query.
+    void readOutput(IService *service, QStringList &lines, const BackupService::Progress &progress)
+    {
+        readUntilEnd(service, isc_info_svc_line, [&](const char *text, unsigned length) {
+            const QString line = QString::fromLocal8Bit(text, int(length));
             lines << line;
             const QString stage = stageOf(line);
             if (progress && !stage.isEmpty() && stage != m_lastStage) {
                 m_lastStage = stage;
                 progress(stage);
             }
-        }
+        });
     }
 
     IMaster *m_master;
@@ -187,15 +210,61 @@ void replaceFile(const QString &from, const QString &to)
                               .arg(from, to, QString::fromLocal8Bit(error.message().c_str())));
 }
 
-} // namespace
+constexpr qint64 kProgressStep = 1024 * 1024;
 
-bool FirebirdServer::isThisMachine() const
+// The new backup while it arrives: "<file>.parcial" beside the previous one, created
+// readable and writable by its owner only (never wider, not even for a moment), removed
+// unless commit() put it in the previous one's place.
+class BackupFile
 {
-    static const QStringList loopback = {QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
-                                         QStringLiteral("::1")};
-    return host.isEmpty() || loopback.contains(host, Qt::CaseInsensitive)
-        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
-}
+public:
+    explicit BackupFile(const QString &target)
+        : m_target(target), m_partial(target + QStringLiteral(".parcial")), m_file(m_partial)
+    {
+        QFile::remove(m_partial); // left by a backup that was cut short
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+            throw BackupError(QStringLiteral("Não foi possível criar o arquivo de backup %1: %2")
+                                  .arg(QDir::toNativeSeparators(m_partial), m_file.errorString()));
+    }
+    ~BackupFile()
+    {
+        if (m_committed)
+            return;
+        m_file.close();
+        QFile::remove(m_partial);
+    }
+    BackupFile(const BackupFile &) = delete;
+    BackupFile &operator=(const BackupFile &) = delete;
+
+    void write(const char *data, qint64 length)
+    {
+        if (m_file.write(data, length) != length)
+            fail();
+    }
+
+    void commit()
+    {
+        if (!common::syncToDisk(m_file))
+            fail();
+        m_file.close();
+        replaceFile(m_partial, m_target);
+        m_committed = true;
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw BackupError(QStringLiteral("Não foi possível gravar o arquivo de backup %1: %2. O backup anterior foi mantido.")
+                              .arg(QDir::toNativeSeparators(m_target), m_file.errorString()));
+    }
+
+    QString m_target;
+    QString m_partial;
+    QFile m_file;
+    bool m_committed = false;
+};
+
+} // namespace
 
 QString FirebirdServer::serviceManagerName() const
 {
@@ -209,39 +278,38 @@ BackupService::BackupService(FirebirdServer server)
 {
 }
 
-QStringList BackupService::backup(const BackupRequest &request, const Progress &progress) const
+void BackupService::backup(const BackupRequest &request, const Progress &progress) const
 {
     if (const QString refusal = request.refusal(); !refusal.isEmpty())
         throw BackupError(refusal);
-    // The server writes beside the previous backup and the program swaps the files once
-    // the server has finished, so a failure (a full disk) leaves the previous backup whole.
-    // A server on another machine writes to its own disk, which this program cannot
-    // reach to swap files: it writes the backup file itself, as before.
-    const bool swap = m_server.isThisMachine();
-    const QString written = swap ? request.backupFile + QStringLiteral(".parcial") : request.backupFile;
-    if (swap)
-        QFile::remove(written); // left by a backup that was cut short
+    // The server sends the backup through the service's output and this program writes it
+    // beside the previous one, replacing it only once the server has reported success and
+    // the new file is on the disk. Whichever machine the server runs on, a failure (a full
+    // disk, a database the server cannot read, a dropped connection) leaves the previous
+    // backup whole, and the file is this program's own: it holds every patient's data, so
+    // it is created readable by its owner only.
+    BackupFile file(request.backupFile);
+    if (progress)
+        progress(QStringLiteral("Abrindo o banco de dados..."));
     const QByteArray database = request.database.toLocal8Bit();
-    const QByteArray file = written.toLocal8Bit();
+    qint64 received = 0;
     ServiceRun run(m_server);
-    QStringList lines;
-    try {
-        lines = run.run(
-            [&](IXpbBuilder *spb, ThrowStatusWrapper *status) {
-                spb->insertTag(status, isc_action_svc_backup);
-                spb->insertString(status, isc_spb_dbname, database.constData());
-                spb->insertString(status, isc_spb_bkp_file, file.constData());
-                spb->insertTag(status, isc_spb_verbose);
-            },
-            progress);
-    } catch (const BackupError &) {
-        if (swap)
-            QFile::remove(written);
-        throw;
-    }
-    if (swap)
-        replaceFile(written, request.backupFile);
-    return lines;
+    run.stream(
+        [&](IXpbBuilder *spb, ThrowStatusWrapper *status) {
+            spb->insertTag(status, isc_action_svc_backup);
+            spb->insertString(status, isc_spb_dbname, database.constData());
+            spb->insertString(status, isc_spb_bkp_file, "stdout");
+        },
+        [&](const char *data, unsigned length) {
+            file.write(data, length);
+            const qint64 before = received / kProgressStep;
+            received += length;
+            if (progress && received / kProgressStep != before)
+                progress(QStringLiteral("Gravando o backup: %1 MB...").arg(received / (1024 * 1024)));
+        });
+    if (progress)
+        progress(QStringLiteral("Concluindo o backup..."));
+    file.commit();
 }
 
 QStringList BackupService::restore(const QString &backupFile, const QString &database,

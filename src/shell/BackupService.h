@@ -22,8 +22,6 @@ struct FirebirdServer
 
     // "service_mgr" for the local engine, "host/port:service_mgr" for a server.
     QString serviceManagerName() const;
-    // The local engine or a server on this machine: the paths it writes are ours too.
-    bool isThisMachine() const;
 };
 
 // A backup or restore that could not start or did not finish; text() is the server's message.
@@ -37,17 +35,19 @@ public:
 class BackupService
 {
 public:
-    // Called with a Portuguese line as the service enters each stage ("Gravando os dados
-    // da tabela PACIENTE..."); the server's own text is shown only when it fails.
+    // Called with a Portuguese line as the backup moves on ("Gravando o backup: 12 MB...");
+    // the server's own text is shown only when it fails.
     using Progress = std::function<void(const QString &line)>;
     enum class RestoreMode { CreateNew, ReplaceExisting };
 
     explicit BackupService(FirebirdServer server);
 
-    // Returns once the server has finished, with its output; throws BackupError otherwise.
-    // On this machine the backup is written as "<file>.parcial" beside the previous one,
-    // which it replaces only after the server has reported success.
-    QStringList backup(const BackupRequest &request, const Progress &progress = {}) const;
+    // Returns once the server has finished and the backup is in place; throws BackupError
+    // otherwise. The server sends the backup through the service's output, whatever
+    // machine it runs on, and this program writes it as "<file>.parcial" (owner-only)
+    // beside the previous one, which it replaces only after the server reported success:
+    // a failed backup never costs the previous one.
+    void backup(const BackupRequest &request, const Progress &progress = {}) const;
     QStringList restore(const QString &backupFile, const QString &database, RestoreMode mode,
                         const Progress &progress = {}) const;
 

@@ -5,7 +5,6 @@
 #include <QFileDevice>
 
 #ifdef Q_OS_WIN
-#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -21,17 +20,6 @@ namespace {
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
-
-bool syncToDisk(QFileDevice &file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
 
 bool replaceKeeping(const QString &program, const QString &newFile, const QString &previous, QString *error)
 {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "common/DiskSync.h"
 
-class QFileDevice;
+#include <QString>
 
 namespace update {
 
 // What replacing the program file needs of the operating system, in one place.
 namespace systemFiles {
 
-// Writes to the disk what the system still holds of the file; false on failure.
-bool syncToDisk(QFileDevice &file);
+using common::syncToDisk;
 
 // Puts newFile in the place of program and keeps the program it replaces as previous,
 // so that there is never a moment without a program file: on POSIX systems the old

@@ -68,6 +68,10 @@ private slots:
     void sumsCountTheirOwnRows();
     void imagesReadOnlyRegularFiles_data();
     void imagesReadOnlyRegularFiles();
+    void bodyStopsAboveTheFooter_data();
+    void bodyStopsAboveTheFooter();
+    void oneLineKeepsItsLettersWhole_data();
+    void oneLineKeepsItsLettersWhole();
 };
 
 void TestLayout::pages_data()
@@ -439,6 +443,106 @@ void TestLayout::imagesReadOnlyRegularFiles()
     QCOMPARE(doc.pages.size(), 1);
     QCOMPARE(doc.pages.first().items.size(), 1);
     QCOMPARE(!doc.pages.first().items.first().image.isNull(), shown);
+}
+
+// A page footer laid out taller than its band in the template (a long FRASE, a signature
+// name that wraps) takes its room from the body: no line of the body is drawn under it.
+void TestLayout::bodyStopsAboveTheFooter_data()
+{
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("footer as designed") << QStringLiteral("Rodapé curto") << QStringLiteral("ANA");
+    QTest::newRow("long phrase wraps to several lines")
+        << QStringLiteral("Rodapé: os resultados devem ser interpretados pelo médico, considerando os dados clínicos "
+                          "do paciente e outros exames e os valores de referência conforme a idade e o sexo.")
+        << QStringLiteral("ANA");
+    QTest::newRow("signature name wraps")
+        << QStringLiteral("Rodapé curto")
+        << QStringLiteral("DRA. MARIA APARECIDA CONCEIÇÃO DOS SANTOS FERREIRA LIMA DE ALBUQUERQUE MONTENEGRO");
+}
+
+void TestLayout::bodyStopsAboveTheFooter()
+{
+    QFETCH(QString, footer);
+    QFETCH(QString, signature);
+    const QString xml = page(band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                  QStringLiteral(R"(<text x="0" y="0" width="90" height="5">Linha [d.N]</text>)"), 5)
+                             + band(QStringLiteral("page-footer"), {},
+                                    QStringLiteral(R"(<text x="0" y="0" width="90" height="4" size="8">[d.F]</text>)"
+                                                   R"(<text x="20" y="4" width="50" height="4" size="8" align="center top">[d.S]</text>)"),
+                                    8));
+    QString rows = QStringLiteral("N,F,S");
+    for (int n = 1; n <= 25; ++n)
+        rows += QStringLiteral(";%1,%2,%3").arg(n).arg(QString(footer).replace(u',', u' '), signature);
+    const Document doc = layout(xml, rows);
+
+    QStringList printed;
+    for (const Page &p : doc.pages) {
+        double bodyBottom = 0, footerTop = 1e9;
+        for (const PageItem &item : p.items) {
+            const QString t = item.lines.join(u' ');
+            if (t.startsWith(QStringLiteral("Linha"))) {
+                bodyBottom = qMax(bodyBottom, item.rect.bottom());
+                printed << t;
+            } else {
+                footerTop = qMin(footerTop, item.rect.top());
+            }
+        }
+        QVERIFY2(bodyBottom <= footerTop + 1e-6, qPrintable(QStringLiteral("body ends at %1 mm, footer starts at %2 mm")
+                                                               .arg(bodyBottom).arg(footerTop)));
+        QVERIFY2(footerTop + 1e-6 >= 60 - 5 - 30, qPrintable(QString::number(footerTop)));
+    }
+    QCOMPARE(printed.size(), 25); // every line once
+}
+
+// A single line whose font is taller than its box (a 10-point line in a 4.5 mm box with a
+// font whose accents and tails reach further than Arial's) is never clipped by the
+// painter: a growing text grows its box, a shrinking one takes a smaller font, and one
+// already at its smallest font grows.
+void TestLayout::oneLineKeepsItsLettersWhole_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("expected"); // "grows", "shrinks" or "as designed"
+    QTest::newRow("growing text in a box shorter than its font") << QStringLiteral(R"(size="10")") << 3.5 << QStringLiteral("grows");
+    QTest::newRow("one-line text in a box shorter than its font")
+        << QStringLiteral(R"(size="10" wrap="false")") << 3.5 << QStringLiteral("shrinks");
+    QTest::newRow("one-line text already at its smallest font")
+        << QStringLiteral(R"(size="10" wrap="false" min-size="10")") << 3.5 << QStringLiteral("grows");
+    QTest::newRow("text that fits its box") << QStringLiteral(R"(size="8")") << 6.0 << QStringLiteral("as designed");
+}
+
+void TestLayout::oneLineKeepsItsLettersWhole()
+{
+    QFETCH(QString, attributes);
+    QFETCH(double, height);
+    QFETCH(QString, expected);
+    const QString xml = page(band(QStringLiteral("master-data"), QStringLiteral(R"(dataset="d")"),
+                                  QStringLiteral(R"(<text x="0" y="0" width="90" height="%1" %2>[d.T]</text>)"
+                                                 R"(<text x="0" y="%1" width="90" height="4" size="6">abaixo</text>)")
+                                      .arg(height).arg(attributes),
+                                  10));
+    const Document doc = layout(xml, QStringLiteral("T;COLESTEROL TOTAL E FRAÇÕES"));
+    QCOMPARE(doc.pages.size(), 1);
+    const PageItem *line = nullptr, *below = nullptr;
+    for (const PageItem &item : doc.pages.first().items)
+        (item.lines.join(u' ') == u"abaixo" ? below : line) = &item;
+    QVERIFY(line && below);
+    QCOMPARE(line->lines, QStringList{QStringLiteral("COLESTEROL TOTAL E FRAÇÕES")});
+    const int designedPixels = qRound(10 * kLayoutDpi / 72.0);
+    // What the painter needs to draw the line unclipped: its line height under the top padding.
+    QVERIFY2(line->style->lineHeight + kTextVPadding <= line->rect.height() + 1e-6,
+             qPrintable(QStringLiteral("line %1 mm in a box of %2 mm").arg(line->style->lineHeight).arg(line->rect.height())));
+    QVERIFY(below->rect.top() >= line->rect.bottom() - 1e-6);
+    if (expected == u"grows") {
+        QVERIFY(line->rect.height() > height);
+        QCOMPARE(line->style->font.pixelSize(), designedPixels);
+    } else if (expected == u"shrinks") {
+        QCOMPARE(line->rect.height(), height);
+        QVERIFY(line->style->font.pixelSize() < designedPixels);
+    } else {
+        QCOMPARE(line->rect.height(), height);
+    }
 }
 
 QTEST_MAIN(TestLayout)

@@ -1,9 +1,12 @@
+#include "Fifo.h"
 #include "ReportFixtures.h"
 
 #include "reports/LaudoGrafico.h"
 #include "reports/TemplateInstaller.h"
+#include "reports/TemplateSet.h"
 #include "reports/engine/Layout.h"
 #include "reports/engine/SampleRows.h"
+#include "reports/engine/TemplateError.h"
 #include "reports/engine/TemplateFile.h"
 
 #include "reports/engine/PdfExport.h"
@@ -183,13 +186,14 @@ data::Rows laboratoryRow()
     return lab;
 }
 
-// A default template as the program installs it, with no rows.
-Report defaultTemplate(const QString &name)
+// A default template as the program installs it (in the colour set with the range picture
+// unless another set is named), with no rows.
+Report installedTemplate(const QString &name, const TemplateSet &set = {})
 {
-    QFile f(QStringLiteral(":/templates/") + name);
     Report report;
-    if (f.open(QIODevice::ReadOnly))
-        report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    const QByteArray xml = reports::defaultTemplate(name, set);
+    if (!xml.isEmpty())
+        report.tmpl = TemplateFile::fromXml(xml, name);
     return report;
 }
 
@@ -230,31 +234,38 @@ private slots:
     void longReportRepeatsTheExamTitle();
     void labelsKeepToTheirLabel();
     void dayPrintRestartsPageNumbers();
+    void dayPrintShowsEachExamsObservation_data();
+    void dayPrintShowsEachExamsObservation();
     void twelveExamReport();
     void installKeepsEditedTemplates_data();
     void installKeepsEditedTemplates();
+    void templateThatIsAPipe();
+    void templateSetsDiffer_data();
+    void templateSetsDiffer();
 };
 
 void TestTemplates::everyTemplateLaysOut_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("withRows");
+    QTest::addColumn<QString>("folder"); // the set it is installed in
     const QStringList names = defaultTemplateNames();
     QVERIFY(names.contains(QStringLiteral("frLogs.fr3")));
-    for (const QString &name : names) {
-        QTest::newRow(qPrintable(name + QStringLiteral(" sem dados"))) << name << false;
-        QTest::newRow(qPrintable(name + QStringLiteral(" com dados"))) << name << true;
-    }
+    for (const QString &name : names)
+        for (const char *folder : {"RELCOLOR/FULL", "RELCOLOR/SIMPLE", "RELMONO/FULL", "RELMONO/SIMPLE"}) {
+            const QString set = QString::fromLatin1(folder);
+            QTest::newRow(qPrintable(name + u' ' + set + QStringLiteral(" sem dados"))) << name << false << set;
+            QTest::newRow(qPrintable(name + u' ' + set + QStringLiteral(" com dados"))) << name << true << set;
+        }
 }
 
 void TestTemplates::everyTemplateLaysOut()
 {
     QFETCH(QString, name);
     QFETCH(bool, withRows);
-    QFile f(QStringLiteral(":/templates/") + name);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Report report;
-    report.tmpl = TemplateFile::fromXml(f.readAll(), name);
+    QFETCH(QString, folder);
+    Report report = installedTemplate(name, TemplateSet::forFolder(folder));
+    QVERIFY(!report.tmpl.bands.isEmpty());
     if (withRows)
         report.datasets = sampleDatasets(report.tmpl);
     const Document doc = Layout::run(report);
@@ -280,7 +291,7 @@ void TestTemplates::longestValuesPrintWhole_data()
 void TestTemplates::longestValuesPrintWhole()
 {
     QFETCH(QString, name);
-    Report report = defaultTemplate(name);
+    Report report = installedTemplate(name);
     QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     for (const char *v : {"vexames", "vtotal", "vsinal", "vsaldo", "vdesconto", "vdata"})
@@ -319,8 +330,10 @@ void TestTemplates::longestValuesPrintWhole()
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
+    // With KESTROVA_TEMPLATE_PDF_DIR set, the PDFs stay there, for looking at the pages.
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("modelo.pdf"));
+    const QString keep = qEnvironmentVariable("KESTROVA_TEMPLATE_PDF_DIR");
+    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("modelo.pdf")) : QDir(keep).filePath(name + QStringLiteral(".pdf"));
     PdfExport::write(doc, pdf);
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -368,7 +381,7 @@ void TestTemplates::printedContent()
     QFETCH(QString, name);
     QFETCH(QString, pattern);
     QFETCH(bool, found);
-    Report report = defaultTemplate(name);
+    Report report = installedTemplate(name);
     QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     const Document doc = Layout::run(report);
@@ -398,7 +411,7 @@ void TestTemplates::cashAndLogPrints()
 {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
-    Report report = defaultTemplate(name);
+    Report report = installedTemplate(name);
     QVERIFY(!report.tmpl.bands.isEmpty());
     const QStringList columns{QStringLiteral("DATA"), QStringLiteral("DOC"), QStringLiteral("HISTORICO"), QStringLiteral("CREDITO"),
                               QStringLiteral("DEBITO"), QStringLiteral("FORMA"), QStringLiteral("DATA_PRE")};
@@ -440,7 +453,7 @@ void TestTemplates::cashAndLogPrints()
 // a label that grew past its 25 mm would run into the next column.
 void TestTemplates::labelsKeepToTheirLabel()
 {
-    Report report = defaultTemplate(QStringLiteral("fretiquetas.fr3"));
+    Report report = installedTemplate(QStringLiteral("fretiquetas.fr3"));
     QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     const Document doc = Layout::run(report);
@@ -456,7 +469,7 @@ void TestTemplates::labelsKeepToTheirLabel()
 // A long report running over pages: its exam's title heads every page it continues on.
 void TestTemplates::longReportRepeatsTheExamTitle()
 {
-    Report report = defaultTemplate(QStringLiteral("frlongo.fr3"));
+    Report report = installedTemplate(QStringLiteral("frlongo.fr3"));
     QVERIFY(!report.tmpl.bands.isEmpty());
     report.datasets = longestDatasets(report.tmpl);
     data::Rows &rows = report.datasets[QStringLiteral("Longo_result")];
@@ -486,7 +499,7 @@ void TestTemplates::longReportRepeatsTheExamTitle()
 void TestTemplates::dayPrintRestartsPageNumbers()
 {
     for (const QString &name : {QStringLiteral("frtodos.fr3"), QStringLiteral("frtodos_ass.fr3")}) {
-        Report report = defaultTemplate(name);
+        Report report = installedTemplate(name);
         QVERIFY(!report.tmpl.bands.isEmpty());
         data::Rows day = requisitionRows(QStringLiteral("001-0000000101"), QStringLiteral("MARIA DA SILVA"), 36);
         const data::Rows second = requisitionRows(QStringLiteral("001-0000000102"), QStringLiteral("JOSÉ DOS SANTOS"), 2);
@@ -519,12 +532,57 @@ void TestTemplates::dayPrintRestartsPageNumbers()
     }
 }
 
+// The day's query starts from PACIENTE, so OBS is the requisition's observation and the
+// exam's own is OBS_1: each exam prints its own observation, and the requisition's none.
+void TestTemplates::dayPrintShowsEachExamsObservation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("unsigned") << QStringLiteral("frtodos.fr3");
+    QTest::newRow("signed") << QStringLiteral("frtodos_ass.fr3");
+}
+
+void TestTemplates::dayPrintShowsEachExamsObservation()
+{
+    QFETCH(QString, name);
+    Report report = installedTemplate(name);
+    QVERIFY(!report.tmpl.bands.isEmpty());
+    const data::Rows requisition = requisitionRows(QStringLiteral("001-0000000101"), QStringLiteral("MARIA DA SILVA"), 2);
+    QStringList columns = requisition.columns();
+    columns << QStringLiteral("OBS_1");
+    data::Rows day(columns);
+    const QString requisitionObs = QStringLiteral("Faltou material para : GLICOSE");
+    const QHash<QString, QString> examObs = {{QStringLiteral("HEMO"), QStringLiteral("Amostra sem hemólise.")},
+                                             {QStringLiteral("GLI"), QStringLiteral("Jejum de 12 horas.")}};
+    for (int r = 0; r < requisition.size(); ++r) {
+        QVariantList row = requisition.row(r);
+        row[requisition.indexOf(QStringLiteral("OBS"))] = requisitionObs;
+        row << examObs.value(requisition.text(r, QStringLiteral("C_EXAME")));
+        day.append(row);
+    }
+    report.datasets.insert(QStringLiteral("frxDBDataset4"), day);
+    report.datasets.insert(QStringLiteral("frxDBDataset3"), laboratoryRow());
+
+    const QStringList printed = printedTexts(Layout::run(report));
+
+    const qsizetype hemogram = printed.indexOf(QStringLiteral("HEMOGRAMA COMPLETO"));
+    const qsizetype glucose = printed.indexOf(QStringLiteral("GLICOSE"));
+    QVERIFY2(hemogram >= 0 && glucose > hemogram, qPrintable(printed.join(u'|')));
+    QStringList observations;
+    for (const QString &text : printed)
+        if (text.startsWith(QStringLiteral("Obs:")))
+            observations << text;
+    QCOMPARE(observations, QStringList({QStringLiteral("Obs: Amostra sem hemólise."), QStringLiteral("Obs: Jejum de 12 horas.")}));
+    const qsizetype first = printed.indexOf(observations.first());
+    QVERIFY2(first > hemogram && first < glucose, qPrintable(printed.join(u'|')));
+    QVERIFY2(printed.indexOf(observations.last()) > glucose, qPrintable(printed.join(u'|')));
+}
+
 // A requisition of twelve exams on the one-requisition report: every exam and every result
 // prints, the out-of-range results in red. With KESTROVA_LAUDO_PDF set, the PDF is written
 // there, for looking at it.
 void TestTemplates::twelveExamReport()
 {
-    Report report = defaultTemplate(QStringLiteral("frlaudos.fr3"));
+    Report report = installedTemplate(QStringLiteral("frlaudos.fr3"));
     QVERIFY(!report.tmpl.bands.isEmpty());
     const data::Rows rows = requisitionRows(QStringLiteral("001-0000000101"),
                                             QStringLiteral("MARIA APARECIDA CONCEIÇÃO DOS SANTOS FERREIRA LIMA"), 12);
@@ -584,6 +642,109 @@ void TestTemplates::installKeepsEditedTemplates()
     const TemplateInstallResult second = installTemplates({edited, fresh});
     QCOMPARE(second.installed, QStringList());
     QCOMPARE(second.failed, QStringList());
+}
+
+// A pipe in a template's place (the folder is typed in the configuration) is refused at
+// once with a Portuguese message, never waited on.
+void TestTemplates::templateThatIsAPipe()
+{
+    QTemporaryDir dir;
+    Fifo fifo(dir.filePath(QStringLiteral("frlaudos.fr3")));
+    QVERIFY(fifo.created());
+    QString message;
+    try {
+        TemplateFile::load(fifo.path());
+    } catch (const TemplateError &e) {
+        message = e.text();
+    }
+    QVERIFY(!fifo.fed());
+    QVERIFY2(message.contains(QStringLiteral("não é um arquivo comum")), qPrintable(message));
+}
+
+// The four template folders hold four sets: the colour sets mark a result out of range in
+// red; the mono sets (black-and-white printers print red as grey) in bold with an arrow
+// beside it, explained at the foot of every page, and never in colour; the full sets print
+// the result-range picture, the simple sets leave it out. Every result report, each set.
+// With KESTROVA_TEMPLATE_PDF_DIR set, the PDFs stay there, for looking at the pages.
+void TestTemplates::templateSetsDiffer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    for (const char *name : {"frlaudos.fr3", "frlaudos_ass.fr3", "frlaudos3.fr3", "frlaudos3_ass.fr3", "frtodos.fr3",
+                             "frtodos_ass.fr3", "frlaudo1.fr3", "frlaudo1_ass.fr3", "frlaudo1Ex.fr3", "frlaudo1Ex_ass.fr3"})
+        for (const char *folder : {"RELCOLOR/FULL", "RELCOLOR/SIMPLE", "RELMONO/FULL", "RELMONO/SIMPLE"})
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + u' ' + QString::fromLatin1(folder)))
+                << QString::fromLatin1(name) << QString::fromLatin1(folder);
+}
+
+void TestTemplates::templateSetsDiffer()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    const QString installed = root.filePath(folder);
+    QCOMPARE(installTemplates({installed}).failed, QStringList());
+    Report report;
+    report.tmpl = TemplateFile::load(QDir(installed).filePath(name));
+    QString resultRows;
+    for (auto [dataset, sample] : sampleDatasets(report.tmpl).asKeyValueRange()) {
+        if (!sample.columns().contains(QStringLiteral("RESULTADO"))) {
+            report.datasets.insert(dataset, laboratoryRow());
+            continue;
+        }
+        data::Rows rows = requisitionRows(QStringLiteral("001-0000000101"), QStringLiteral("MARIA DA SILVA"), 12);
+        rows.setValue(0, rows.indexOf(QStringLiteral("RESULTADO")), QStringLiteral("4,10")); // Hemácias below 4,50
+        if (dataset == u"resultado3" || dataset == u"frxDBDataset4")
+            rows = [&] { // these prints add the exam's own columns to the requisition's
+                QStringList columns = rows.columns();
+                columns << QStringLiteral("OBS_1") << QStringLiteral("NET");
+                data::Rows wider(columns);
+                for (int r = 0; r < rows.size(); ++r)
+                    wider.append(rows.row(r) + QVariantList{QVariant(), QStringLiteral("X")});
+                return wider;
+            }();
+        report.datasets.insert(dataset, rows);
+        resultRows = dataset;
+    }
+    QVERIFY(!resultRows.isEmpty());
+    TLaudoGraficoReport pictures;
+    pictures.bind(&report, resultRows);
+    const Document doc = Layout::run(report);
+
+    const bool mono = folder.startsWith(QStringLiteral("RELMONO"));
+    const bool simple = folder.endsWith(QStringLiteral("SIMPLE"));
+    const QStringList outOfRange = {QStringLiteral("4,10"), QStringLiteral("11.800"), QStringLiteral("112"), QStringLiteral("47")};
+    QStringList coloured, bold, arrows;
+    int rangePictures = 0, notes = 0;
+    for (const Page &page : doc.pages) {
+        for (const PageItem &item : page.items) {
+            rangePictures += item.kind == PageItem::Kind::Image && !item.image.isNull();
+            if (item.kind != PageItem::Kind::Text || item.lines.isEmpty())
+                continue;
+            const QString text = item.lines.join(u' ');
+            if (item.style->color != QColor(Qt::black))
+                coloured << text;
+            if (text == u"↑" || text == u"↓")
+                arrows << text;
+            else if (item.style->font.bold() && item.rect.left() > 50 && item.rect.left() < 60)
+                bold << text; // the result column
+            notes += text.startsWith(QStringLiteral("Em negrito com ↑ ou ↓"));
+        }
+    }
+    if (mono) {
+        QCOMPARE(coloured, QStringList());
+        QCOMPARE(bold, outOfRange);
+        QCOMPARE(arrows, QStringList({QStringLiteral("↓"), QStringLiteral("↑"), QStringLiteral("↑"), QStringLiteral("↑")}));
+        QCOMPARE(notes, int(doc.pages.size()));
+    } else {
+        QCOMPARE(coloured, outOfRange);
+        QCOMPARE(arrows, QStringList());
+        QCOMPARE(notes, 0);
+    }
+    QCOMPARE(rangePictures > 0, !simple);
+    const QString keep = qEnvironmentVariable("KESTROVA_TEMPLATE_PDF_DIR");
+    if (!keep.isEmpty())
+        PdfExport::write(doc, QDir(keep).filePath(QString(folder).replace(u'/', u'-') + u'-' + name + QStringLiteral(".pdf")));
 }
 
 QTEST_MAIN(TestTemplates)

@@ -192,9 +192,9 @@ private slots:
             QVERIFY(progress.isEmpty());
         if (!succeeds)
             return;
-        // One Portuguese line per stage; the server's English stays out of sight.
+        // Portuguese lines, each once; the server's English stays out of sight. (The backup
+        // travels through the service's output, so the server sends no stage lines.)
         QCOMPARE(progress.first(), u"Abrindo o banco de dados..."_qs);
-        QVERIFY2(progress.contains(u"Gravando os dados da tabela PESSOA..."_qs), qPrintable(progress.join(u'|')));
         QCOMPARE(progress.last(), u"Concluindo o backup..."_qs);
         QCOMPARE(progress.filter(u"gbak"_qs), QStringList());
         QCOMPARE(progress.removeDuplicates(), 0);
@@ -206,24 +206,47 @@ private slots:
     }
 
     // A second backup onto the same file: the previous backup is replaced only by a
-    // backup the server finished; any failure leaves it as it was.
+    // backup the server finished; any failure leaves it byte for byte as it was, and a new
+    // backup is readable by its owner only. The same over a server named as the
+    // workstations of a network name it: by an address that is not one of the names of this
+    // machine ("127.1" reaches the loopback server but is not "127.0.0.1", "localhost" or
+    // the machine's name).
     void previousBackupSurvivesAFailure_data()
     {
         QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("overServer");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("finished backup replaces the previous one") << u"ok"_qs << true;
-        QTest::newRow("full disk keeps the previous backup") << u"full disk"_qs << false;
-        QTest::newRow("unwritable folder keeps the previous backup") << u"unwritable"_qs << false;
-        QTest::newRow("missing database keeps the previous backup") << u"missing database"_qs << false;
+        for (const bool server : {false, true}) {
+            const auto name = [server](const char *text) {
+                return QByteArray(server ? "server named by address: " : "") + text;
+            };
+            QTest::newRow(name("finished backup replaces the previous one, owner-only")) << u"ok"_qs << server << true;
+            QTest::newRow(name("full disk keeps the previous backup")) << u"full disk"_qs << server << false;
+            QTest::newRow(name("missing database keeps the previous backup")) << u"missing database"_qs << server << false;
+        }
+        QTest::newRow("unwritable folder keeps the previous backup") << u"unwritable"_qs << false << false;
     }
     void previousBackupSurvivesAFailure()
     {
         QFETCH(QString, situation);
+        QFETCH(bool, overServer);
         QFETCH(bool, succeeds);
+        shell::FirebirdServer server;
+        if (overServer) {
+            if (qEnvironmentVariableIsEmpty("KESTROVA_TEST_SERVER"))
+                QSKIP("KESTROVA_TEST_SERVER is not set (scripts/test.sh starts a server and sets it)");
+            if (qEnvironmentVariable("KESTROVA_TEST_SERVER") != u"127.0.0.1"_qs)
+                QSKIP("the server is not the loopback one that \"127.1\" reaches");
+            server.host = u"127.1"_qs;
+            const int port = qEnvironmentVariableIntValue("KESTROVA_TEST_SERVER_PORT");
+            server.port = port ? port : 3050;
+            server.password = qEnvironmentVariable("KESTROVA_TEST_FB_PASSWORD", u"masterkey"_qs);
+        }
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"destino"_qs);
         QVERIFY(QDir().mkpath(folder));
-        QString database = m_database;
+        QString database = dir.filePath(u"origem.fdb"_qs);
+        QVERIFY(QFile::copy(m_database, database));
         QString mounted;
         // The previous backup comes from another database, so the new one tells apart.
         if (situation == u"full disk"_qs) {
@@ -241,7 +264,7 @@ private slots:
             if (!mounted.isEmpty())
                 QProcess::execute(u"umount"_qs, {mounted});
         });
-        const BackupService service{shell::FirebirdServer{}};
+        const BackupService service{server};
         const QString backupFile = QDir(folder).filePath(u"KESTROVAFB17.FBK"_qs);
         const QString earlier = dir.filePath(u"anterior.fdb"_qs);
         TestDatabase::create(earlier, {u"create table pessoa (id integer, nome varchar(40))"_qs,
@@ -267,8 +290,10 @@ private slots:
             QCOMPARE(contents(backupFile), previous);
             return;
         }
+        QCOMPARE(QFile::permissions(backupFile) & allPermissionBits,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         const QString restored = dir.filePath(u"restaurado.fdb"_qs);
-        service.restore(backupFile, restored, BackupService::RestoreMode::CreateNew);
+        BackupService{shell::FirebirdServer{}}.restore(backupFile, restored, BackupService::RestoreMode::CreateNew);
         QCOMPARE(TestDatabase::texts(restored, selectSample()), sampleRows);
     }
 
@@ -313,6 +338,10 @@ private slots:
     }
 
 private:
+    static constexpr QFile::Permissions allPermissionBits =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser
+        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
     static QByteArray contents(const QString &path)
     {
         QFile file(path);

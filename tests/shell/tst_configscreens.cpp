@@ -1,3 +1,4 @@
+#include "Fifo.h"
 #include "ScreenTestHelpers.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -126,6 +127,54 @@ private slots:
         QCOMPARE(m_dialogs.texts(), QStringList());
         QVERIFY(!child<QLabel>(&screen, "imgLogomarca")->pixmap().isNull());
         QCOMPARE(db().scalar(u"select logomarca from laborato"_s).toString(), file);
+    }
+
+    // A pipe (FIFO) named as a picture, picked now or stored before: the screen answers at
+    // once with a message and does not store a path it cannot read.
+    void picturePathThatIsAPipe_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("logo picked") << u"pick logo"_s;
+        QTest::newRow("signature picked") << u"pick signature"_s;
+        QTest::newRow("new signature picked") << u"pick new signature"_s;
+        QTest::newRow("logo stored before, screen opened") << u"stored logo"_s;
+        QTest::newRow("signature stored before, screen opened") << u"stored signature"_s;
+    }
+    void picturePathThatIsAPipe()
+    {
+        QFETCH(QString, how);
+        Fifo fifo(QDir(m_fixture->folder()).filePath(u"logo.png"_s));
+        QVERIFY(fifo.created());
+        const auto named = [&](const QString &column, const QString &table) {
+            return db().scalar(u"select count(*) from "_s + table + u" where "_s + column + u" = :v"_s,
+                               {{u"v"_s, fifo.path()}}).toInt();
+        };
+        if (how == u"stored logo"_s)
+            db().exec(u"update laborato set logomarca = :v, usar_logomarca = 'X'"_s, {{u"v"_s, fifo.path()}});
+        shell::SignatureStore(db()).add(u"ANA"_s, how == u"stored signature"_s ? fifo.path() : QString(), u"0001"_s);
+
+        shell::Frmconfig screen(*m_session, m_fixture->folder());
+        screen.show();
+        if (how.startsWith(u"pick"_s)) {
+            QCOMPARE(m_dialogs.texts(), QStringList());
+            m_dialogs.chooseFile(fifo.path());
+            if (how == u"pick logo"_s) {
+                child<QPushButton>(&screen, "btnLogomarca")->click();
+            } else if (how == u"pick signature"_s) {
+                child<QTabWidget>(&screen, "tabs")->setCurrentIndex(3);
+                child<QPushButton>(&screen, "btnAssinatura")->click();
+            } else {
+                child<QTabWidget>(&screen, "tabs")->setCurrentIndex(3);
+                child<QPushButton>(&screen, "btnNovaAssinatura")->click();
+                child<QPushButton>(&screen, "btnNovaArquivo")->click();
+            }
+            QCOMPARE(named(u"logomarca"_s, u"laborato"_s) + named(u"arquivo"_s, u"assinatura"_s), 0);
+        }
+
+        QVERIFY(!fifo.fed());
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(m_dialogs.messages.first().kind, u"error"_s);
+        QVERIFY2(m_dialogs.lastText().contains(u"não é um arquivo comum"_s), qPrintable(m_dialogs.lastText()));
     }
 
     void newPost_data()

@@ -1,8 +1,8 @@
 #include "reports/engine/ImageFile.h"
 
+#include "common/TypedFile.h"
+
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 namespace reports {
@@ -11,17 +11,10 @@ QImage ImageFile::read(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxBytes)
+    common::TypedFile file = common::TypedFile::read(path, kMaxBytes);
+    if (!file.ok())
         return {};
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Read through the size checked above, never to an end a special file may not have.
-    QByteArray bytes = file.read(kMaxBytes + 1);
-    if (bytes.size() > kMaxBytes)
-        return {};
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&file.bytes);
     QImageReader reader(&buffer);
     return reader.read();
 }

@@ -667,12 +667,14 @@ private:
                 TextFitter::Fitted fitted = co.fitter->fit(text, item.style);
                 item.lines = std::move(fitted.lines);
                 item.style = std::move(fitted.style);
-                // Every line prints: a value with more lines than the box holds makes the
-                // object, and its band, taller.
+                // Every line prints whole: a value with more lines than the box holds, or a
+                // line whose font is taller than the box (the painter would clip the tails
+                // of its letters), makes the object, and its band, taller.
                 const double lh = item.style->lineHeight;
                 const double needed = item.lines.size() * lh + 2 * kTextVPadding;
                 const int room = qMax(1, int(std::floor((o.rect.height() - 2 * kTextVPadding) / lh + 1e-6)));
-                if (needed > o.rect.height() && (o.stretch || item.lines.size() > room)) {
+                const bool clipped = !item.lines.isEmpty() && item.lines.size() * lh + kTextVPadding > o.rect.height() + 1e-6;
+                if (needed > o.rect.height() && (o.stretch || item.lines.size() > room || clipped)) {
                     growth = needed - o.rect.height();
                     item.rect.setHeight(needed);
                     inst.grew = true;
@@ -724,7 +726,7 @@ private:
     }
     double bottomLimit() const
     {
-        return m_page.size().height() - m_page.bottom - (m_pageFooter ? m_pageFooter->band->height : 0);
+        return m_page.size().height() - m_page.bottom - m_footerHeight;
     }
     double freshSpace() const { return bottomLimit() - m_columnTop; }
 
@@ -749,10 +751,23 @@ private:
             if (!b.hidden)
                 put(b, false);
         }
+        m_footerHeight = footerHeight();
         restore(saved);
         for (const BandInstance &r : m_repeats)
             put(r, true);
         m_columnTop = m_y;
+    }
+
+    // The room the page footer takes at the foot of the page, as laid out with the row the
+    // page starts with: a long FRASE or a wrapped signature name makes it taller than the
+    // template's band, and the body must stop above it, not run under it.
+    double footerHeight()
+    {
+        if (!m_pageFooter)
+            return 0;
+        setScope({});
+        const BandInstance b = render(*m_pageFooter, false);
+        return b.hidden ? m_pageFooter->band->height : qMax(b.height, m_pageFooter->band->height);
     }
 
     void finishPage()
@@ -765,7 +780,10 @@ private:
             BandInstance b = render(*m_pageFooter, false);
             restore(saved);
             if (!b.hidden) {
-                m_y = m_page.size().height() - m_page.bottom - qMax(b.height, m_pageFooter->band->height);
+                // Where the body was made to stop; a footer that grew with the page's own
+                // rows past that goes no higher than the body's end.
+                const double foot = m_page.size().height() - m_page.bottom;
+                m_y = qMax(foot - qMax(b.height, m_pageFooter->band->height), qMin(m_y, foot - m_footerHeight));
                 put(b, false);
             }
         }
@@ -993,6 +1011,7 @@ private:
     const CompiledBand *m_columnHeader = nullptr;
     const CompiledBand *m_summary = nullptr;
     const CompiledBand *m_pageFooter = nullptr;
+    double m_footerHeight = 0; // the page footer's laid-out height on the current page
 
     QString m_bandDataset;
     QList<RowRef> m_scope;

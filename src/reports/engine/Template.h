@@ -136,6 +136,7 @@ struct Template
 {
     QString version = QStringLiteral("1");
     QString title;
+    bool rangePicture = true; // result bands get the result-range picture (range-picture="false": none)
     QString leadingComments;  // comments before the root element, as XML
     XmlExtras extras;
     PageSetup page;

@@ -1,5 +1,6 @@
 #include "reports/engine/TemplateFile.h"
 
+#include "common/TypedFile.h"
 #include "reports/engine/TemplateError.h"
 
 #include <QDir>
@@ -161,6 +162,8 @@ private:
 // template is three levels deep, and a file nesting thousands of levels is hostile (the
 // indented copy written back on save grows with the square of the depth).
 constexpr int kMaxKeptDepth = 64;
+// A template is a few dozen kilobytes; far past that it is not a template.
+constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
 // Appends the current node, a comment or an element with everything inside it, as XML.
 void capture(QXmlStreamReader &xml, QString *out, const QString &origin)
@@ -410,6 +413,7 @@ Template TemplateFile::fromXml(const QByteArray &data, const QString &origin)
     const Attrs a(xml, origin);
     t.version = a.text(u"version", t.version);
     t.title = a.text(u"title");
+    t.rangePicture = a.flag(u"range-picture", true);
     t.extras.attributes = a.unread();
     readChildren(xml, origin, t.extras, [&](QXmlStreamReader &x) {
         if (x.name() == u"page")
@@ -438,6 +442,8 @@ QByteArray TemplateFile::toXml(const Template &t)
     w.writeAttribute(QStringLiteral("version"), t.version);
     if (!t.title.isEmpty())
         w.writeAttribute(QStringLiteral("title"), t.title);
+    if (!t.rangePicture)
+        w.writeAttribute(QStringLiteral("range-picture"), QStringLiteral("false"));
     writeExtraAttributes(w, t.extras);
     const PageSetup &p = t.page;
     w.writeStartElement(QStringLiteral("page"));
@@ -480,12 +486,14 @@ QString TemplateFile::resolve(const QString &path)
 Template TemplateFile::load(const QString &path)
 {
     const QString actual = resolve(path);
-    QFile f(actual);
-    if (!f.exists())
+    if (!QFileInfo::exists(actual))
         throw TemplateError(QStringLiteral("Modelo de relatório não encontrado: %1").arg(path));
-    if (!f.open(QIODevice::ReadOnly))
-        throw TemplateError(QStringLiteral("Não foi possível ler o modelo de relatório %1: %2").arg(path, f.errorString()));
-    return fromXml(f.readAll(), actual);
+    // The folder is typed in the configuration: a pipe or a device in a template's place
+    // must not hang the print.
+    const common::TypedFile file = common::TypedFile::read(actual, kMaxTemplateBytes);
+    if (!file.ok())
+        throw TemplateError(QStringLiteral("Não foi possível ler o modelo de relatório %1: %2").arg(path, file.problem));
+    return fromXml(file.bytes, actual);
 }
 
 void TemplateFile::save(const Template &tmpl, const QString &path)

@@ -22,6 +22,7 @@ double widest(const QFontMetricsF &fm, const QStringList &lines)
 TextFitter::TextFitter(const ReportObject &object, std::shared_ptr<const ItemStyle> normal)
     : m_shrinks(object.shrinks()),
       m_widthDots((object.rect.width() - 2 * kTextPadding) * kDotsPerMm),
+      m_heightMm(object.rect.height() - kTextVPadding),
       m_minPixels(qMax(1, qRound(object.minimumFontSize() * kLayoutDpi / 72.0))),
       m_breaker(normal->font)
 {
@@ -65,6 +66,20 @@ std::shared_ptr<const ItemStyle> TextFitter::fitting(const QStringList &pieces,
     }
 }
 
+std::shared_ptr<const ItemStyle> TextFitter::fittingOneLine(const std::shared_ptr<const ItemStyle> &style) const
+{
+    if (style->lineHeight <= m_heightMm + 1e-6 || m_heightMm <= 0)
+        return style;
+    const int base = style->font.pixelSize();
+    int pixels = qBound(m_minPixels, int(std::floor(base * m_heightMm / style->lineHeight)), base);
+    for (;;) {
+        const auto smaller = at(style, pixels);
+        if (pixels <= m_minPixels || smaller->lineHeight <= m_heightMm + 1e-6)
+            return smaller;
+        --pixels;
+    }
+}
+
 TextFitter::Fitted TextFitter::fit(const QString &text, const std::shared_ptr<const ItemStyle> &style) const
 {
     if (m_shrinks)
@@ -94,6 +109,10 @@ TextFitter::Fitted TextFitter::shrink(const QString &text, const std::shared_ptr
     normalized.remove(u'\r');
     Fitted out{normalized.isEmpty() ? QStringList() : normalized.split(u'\n'), style};
     out.style = fitting(out.lines, style);
+    // A line taller than its box would lose its accents and the tails of its letters
+    // (the cedilla of "FRAÇÕES"): the font shrinks for the height as it does for the width.
+    if (out.lines.size() <= 1)
+        out.style = fittingOneLine(out.style);
     const QFontMetricsF fm(out.style->font);
     for (QString &line : out.lines)
         if (fm.horizontalAdvance(line) > m_widthDots)

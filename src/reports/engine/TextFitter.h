@@ -34,10 +34,13 @@ private:
     Fitted shrink(const QString &text, const std::shared_ptr<const ItemStyle> &style) const;
     // The style, or a smaller one down to the floor, in which the widest piece fits the width.
     std::shared_ptr<const ItemStyle> fitting(const QStringList &pieces, const std::shared_ptr<const ItemStyle> &style) const;
+    // The style, or a smaller one down to the floor, whose line fits the box's height.
+    std::shared_ptr<const ItemStyle> fittingOneLine(const std::shared_ptr<const ItemStyle> &style) const;
     std::shared_ptr<const ItemStyle> at(const std::shared_ptr<const ItemStyle> &style, int pixelSize) const;
 
     bool m_shrinks;
     double m_widthDots;
+    double m_heightMm; // below the top padding, where the painter clips a line
     int m_minPixels;
     TextBreaker m_breaker;
     mutable QHash<QPair<const ItemStyle *, int>, std::shared_ptr<const ItemStyle>> m_sizes;

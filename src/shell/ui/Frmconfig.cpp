@@ -94,6 +94,16 @@ void Frmconfig::showPicture(QLabel *label, const QString &path)
         m_session.dialogs().error(problem);
 }
 
+// A picked file is stored only when it reads as a picture: a stored path that cannot be
+// read would bring its message back at every opening of this screen.
+bool Frmconfig::readablePicture(const QString &file)
+{
+    const QString problem = Picture::read(file).problem;
+    if (!problem.isEmpty())
+        m_session.dialogs().error(problem);
+    return problem.isEmpty();
+}
+
 // Every edited column has a control named after it: "ed" line edits, "cb" combo boxes,
 // "ck" check boxes ("X"/"."), "mm" the multi-line text.
 void Frmconfig::load()
@@ -152,7 +162,7 @@ void Frmconfig::save()
 void Frmconfig::chooseLogo()
 {
     const QString file = m_session.dialogs().chooseOpenFile(QStringLiteral("Logomarca"), pictureFilter(), m_logo);
-    if (file.isEmpty())
+    if (file.isEmpty() || !readablePicture(file))
         return;
     QVariantMap values = readValues();
     values.insert(QStringLiteral("LOGOMARCA"), file);
@@ -211,7 +221,7 @@ void Frmconfig::chooseSignatureFile()
     const int id = rows.value(row, QStringLiteral("ID")).toInt();
     const QString file = m_session.dialogs().chooseOpenFile(QStringLiteral("Assinatura"), pictureFilter(),
                                                            rows.text(row, QStringLiteral("ARQUIVO")));
-    if (file.isEmpty())
+    if (file.isEmpty() || !readablePicture(file))
         return;
     if (!common::guarded(m_session.dialogs(), [&] { m_signatures.setFile(id, file); }))
         return;
@@ -233,7 +243,7 @@ void Frmconfig::newSignature()
 void Frmconfig::chooseNewSignatureFile()
 {
     const QString file = m_session.dialogs().chooseOpenFile(QStringLiteral("Assinatura"), pictureFilter(), {});
-    if (file.isEmpty())
+    if (file.isEmpty() || !readablePicture(file))
         return;
     const QString descricao = ui->edNovaDescricao->text().trimmed();
     if (!common::guarded(m_session.dialogs(), [&] {

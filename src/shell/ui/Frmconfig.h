@@ -35,6 +35,7 @@ private:
     void chooseLogo();
     void showLogo();
     void showPicture(QLabel *label, const QString &path);
+    bool readablePicture(const QString &file);
 
     void reloadSignatures(int selectId = 0);
     int currentSignature() const; // row in the list, -1 when none
