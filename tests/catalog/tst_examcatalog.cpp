@@ -295,6 +295,10 @@ private slots:
         QTest::newRow("new name") << u"TIREOIDE"_s << QString() << 2LL;
         QTest::newRow("empty name") << u"  "_s << u"Dados incompletos"_s << 1LL;
         QTest::newRow("name in use") << u"ROTINA"_s << u"Já existe um grupo com este nome!"_s << 1LL;
+        // The name is stored trimmed, so it is compared trimmed.
+        QTest::newRow("name in use typed with a leading space") << u" ROTINA"_s << u"Já existe um grupo com este nome!"_s << 1LL;
+        QTest::newRow("name in use typed with a trailing space") << u"ROTINA "_s << u"Já existe um grupo com este nome!"_s << 1LL;
+        QTest::newRow("new name typed with spaces") << u"  TIREOIDE "_s << QString() << 2LL;
     }
     void createGroup()
     {

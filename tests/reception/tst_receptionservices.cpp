@@ -28,19 +28,23 @@ private slots:
     void repetition_data()
     {
         QTest::addColumn<QString>("chosenPost");
-        QTest::addColumn<QString>("broken"); // table whose insert fails mid-way
+        QTest::addColumn<QString>("newestPost"); // where the patient's newest visit was made
+        QTest::addColumn<QString>("broken");     // table whose insert fails mid-way
         QTest::addColumn<QString>("newCode");
         QTest::addColumn<QString>("error");
         QTest::newRow("new code from the chosen requisition's post counter")
-            << u"001"_qs << QString() << u"001-0000000042"_qs << QString();
+            << u"001"_qs << u"001"_qs << QString() << u"001-0000000042"_qs << QString();
+        QTest::newRow("newest visit at another post: the new one belongs to the chosen post")
+            << u"001"_qs << u"002"_qs << QString() << u"001-0000000042"_qs << QString();
         QTest::newRow("post without a row refused, nothing written")
-            << u"999"_qs << QString() << QString() << u"não está cadastrado"_qs;
+            << u"999"_qs << u"001"_qs << QString() << QString() << u"não está cadastrado"_qs;
         QTest::newRow("failing result line gives everything back, the post number too")
-            << u"001"_qs << u"result"_qs << QString() << u"falha provocada"_qs;
+            << u"001"_qs << u"001"_qs << u"result"_qs << QString() << u"falha provocada"_qs;
     }
     void repetition()
     {
         QFETCH(QString, chosenPost);
+        QFETCH(QString, newestPost);
         QFETCH(QString, broken);
         QFETCH(QString, newCode);
         QFETCH(QString, error);
@@ -50,7 +54,7 @@ private slots:
         // The chosen visit is older than the patient's newest, whose data the repetition takes.
         f.addRequisition(chosen, u"0001X00005"_qs, QDate(2024, 1, 10),
                          {{u"ENDERECO"_qs, u"RUA VELHA"_qs}, {u"SENHA"_qs, u"OLD111"_qs}, {u"PAGO"_qs, u"SIM"_qs}});
-        f.addRequisition(u"001-0000000020"_qs, u"0001X00005"_qs, QDate(2024, 6, 1),
+        f.addRequisition(newestPost + u"-0000000020"_qs, u"0001X00005"_qs, QDate(2024, 6, 1),
                          {{u"ENDERECO"_qs, u"RUA NOVA"_qs}, {u"SENHA"_qs, u"NEW222"_qs}});
         f.addRequisition(u"001-0000000003"_qs, u"0001X00005"_qs, QDate(2023, 1, 1),
                          {{u"ENDERECO"_qs, u"RUA ANTIGA"_qs}});
@@ -78,6 +82,7 @@ private slots:
         QCOMPARE(r.value(u"SENHA"_qs).toString(), u"NEW222"_qs);
         QCOMPARE(r.value(u"ENDERECO"_qs).toString(), u"RUA NOVA"_qs);
         QCOMPARE(r.value(u"C_PACIENTE"_qs).toString(), u"0000000042"_qs);
+        QCOMPARE(r.value(u"LAB"_qs).toString(), chosenPost);
         QCOMPARE(r.value(u"D_CADASTRO"_qs).toDate(), QDate(2025, 3, 5));
         QCOMPARE(r.value(u"IDADE"_qs).toString(), u"44 A"_qs);
         QCOMPARE(r.value(u"NO_USUARIO"_qs).toString(), u"ANA"_qs);
