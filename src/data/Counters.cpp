@@ -1,12 +1,9 @@
 #include "data/Counters.h"
 
+#include "data/ConflictRetry.h"
 #include "data/Db.h"
 
-#include <QDeadlineTimer>
-
-#include <algorithm>
-#include <QRandomGenerator>
-#include <QThread>
+#include <limits>
 
 namespace data {
 namespace {
@@ -14,65 +11,27 @@ namespace {
 // How long a workstation keeps retrying after the holder of the row has committed.
 constexpr int kPatienceMs = 3000;
 
-qint64 raiseOnce(Db &db, const QString &sql, const Params &params, const QString &missing)
-{
-    const Rows rows = db.execReturning(sql, params);
-    if (rows.isEmpty())
-        throw DbError(missing);
-    return rows.value(0, 0).toLongLong();
-}
-
-// The same without waiting for a row another transaction holds.
-qint64 raiseWithoutWaiting(Db &db, const QString &sql, const Params &params, const QString &missing)
-{
-    const int timeout = db.lockTimeout();
-    db.setLockTimeout(0);
-    try {
-        const qint64 value = raiseOnce(db, sql, params, missing);
-        db.setLockTimeout(timeout);
-        return value;
-    } catch (...) {
-        db.setLockTimeout(timeout);
-        throw;
-    }
-}
-
-// Runs an "update ... returning" until no other transaction stands in the way. A row
-// still held when the lock timeout runs out ends the wait at once: retrying would wait
-// the whole timeout again with the screen frozen.
+// Runs an "update ... returning" until no other transaction stands in the way; a row
+// held through a whole lock timeout ends it at once, in Portuguese.
 qint64 raise(Db &db, const QString &sql, const Params &params, const QString &missing, const QString &numbering)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    const auto busy = [&](const DbError &e) {
+    ConflictRetry retry;
+    retry.attempts = std::numeric_limits<int>::max();
+    retry.patienceMs = kPatienceMs;
+    retry.busy = [&](const DbError &e) {
         return DbError(QStringLiteral("Outra estação de trabalho está usando a numeração de %1 neste "
                                       "momento. Aguarde alguns segundos e tente novamente.")
                            .arg(numbering),
                        e.codes());
     };
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return raiseOnce(db, sql, params, missing);
-        } catch (const DbError &e) {
-            if (!e.isConflict())
-                throw;
-            if (e.isLockTimeout() || deadline.hasExpired())
-                throw busy(e);
-            // The server ends a wait with the same error whether the holder finished or the
-            // lock timeout ran out. Asking once more without waiting tells them apart: a
-            // free row gives the number now, a row still held by the same transaction was
-            // held through the whole timeout.
-            try {
-                return raiseWithoutWaiting(db, sql, params, missing);
-            } catch (const DbError &again) {
-                if (!again.isConflict())
-                    throw;
-                if (again.otherTransaction().isEmpty() || again.otherTransaction() == e.otherTransaction())
-                    throw busy(again);
-            }
-            // Another workstation took the row as the first one let it go: let it finish.
-            QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * std::min(attempt, 20)));
-        }
-    }
+    qint64 value = 0;
+    retry.run(db, [&] {
+        const Rows rows = db.execReturning(sql, params);
+        if (rows.isEmpty())
+            throw DbError(missing);
+        value = rows.value(0, 0).toLongLong();
+    });
+    return value;
 }
 
 } // namespace

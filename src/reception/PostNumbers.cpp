@@ -1,9 +1,7 @@
 #include "reception/PostNumbers.h"
 
 #include "common/UserError.h"
-
-#include <QRandomGenerator>
-#include <QThread>
+#include "data/ConflictRetry.h"
 
 namespace reception {
 
@@ -22,17 +20,18 @@ qint64 drawPostNumber(data::Executor &tx, const QString &post)
 
 QString withConflictRetry(data::Db &db, const std::function<QString(data::Transaction &)> &write)
 {
-    constexpr int kAttempts = 20;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            data::Transaction tx(db);
-            return write(tx);
-        } catch (const data::DbError &e) {
-            if (!e.isConflict() || e.isLockTimeout() || attempt == kAttempts)
-                throw;
-            QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * attempt));
-        }
-    }
+    data::ConflictRetry retry;
+    retry.busy = [](const data::DbError &e) {
+        return data::DbError(QStringLiteral("Outra estação de trabalho está gravando estes dados neste momento. "
+                                            "Aguarde alguns segundos e tente novamente."),
+                             e.codes());
+    };
+    QString result;
+    retry.run(db, [&] {
+        data::Transaction tx(db);
+        result = write(tx);
+    });
+    return result;
 }
 
 } // namespace reception

@@ -13,6 +13,7 @@ qint64 drawPostNumber(data::Executor &tx, const QString &post);
 
 // Runs write in a fresh transaction, again when another workstation's transaction
 // changed the same counter row first (a short wait, a few attempts); the write commits.
+// A row still held when the lock timeout runs out ends it with a Portuguese message.
 QString withConflictRetry(data::Db &db, const std::function<QString(data::Transaction &)> &write);
 
 } // namespace reception

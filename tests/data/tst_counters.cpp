@@ -57,14 +57,6 @@ class TestCounters : public QObject
         QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), start + kWorkers * kDraws);
     }
 
-    // How many times this connection has waited for a row another transaction held.
-    static qint64 lockWaits(data::Db &db)
-    {
-        return db.scalarInt(u"select coalesce(sum(r.mon$record_waits), 0) from mon$attachments a "
-                            "join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
-                            "where a.mon$attachment_id = current_connection"_qs);
-    }
-
     // Every counter and post number, by the column that holds it.
     static QMap<QString, qint64> counters(data::Db &db)
     {
@@ -145,7 +137,7 @@ private slots:
         held->exec(hold);
 
         fixture.db().setLockTimeout(1);
-        const qint64 waitsBefore = lockWaits(fixture.db());
+        const qint64 waitsBefore = TestDatabase::lockWaits(fixture.db());
         QString error;
         try {
             draw(fixture.db());
@@ -156,7 +148,7 @@ private slots:
                      && error.contains(u"tente novamente"_qs),
                  qPrintable(error));
         // One lock timeout ends the wait: waiting it out again would keep the screen frozen.
-        QCOMPARE(lockWaits(fixture.db()) - waitsBefore, 1);
+        QCOMPARE(TestDatabase::lockWaits(fixture.db()) - waitsBefore, 1);
 
         held.reset();
         QVERIFY(draw(fixture.db()) > 0);

@@ -108,6 +108,30 @@ private slots:
         QCOMPARE(lines.text(3, u"UNIDADE"_qs), u"mg/dL"_qs);
     }
 
+    // Another workstation holds the post's counter (its own registration still open): one
+    // lock timeout ends the wait with a Portuguese message and nothing written; once it
+    // is done, the repetition goes through.
+    void repetitionWhileThePostCounterIsHeld()
+    {
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000007"_qs, u"0001X00005"_qs, QDate(2024, 1, 10));
+        const qint64 requisitions = f.count(u"select count(*) from paciente"_qs);
+        auto holder = f.database.connectAgain();
+        auto held = std::make_unique<data::Transaction>(*holder);
+        held->exec(u"update posto set co_pacient = co_pacient where co_posto = '001'"_qs);
+        f.db().setLockTimeout(1);
+        const qint64 waitsBefore = TestDatabase::lockWaits(f.db());
+
+        const QString got = errorOf([&] { RepetitionService(f.session).repeat(u"001-0000000007"_qs, QDate(2025, 3, 5)); });
+        QVERIFY2(got.startsWith(u"Outra estação de trabalho"_qs) && got.contains(u"tente novamente"_qs), qPrintable(got));
+        QCOMPARE(TestDatabase::lockWaits(f.db()) - waitsBefore, 1);
+        QCOMPARE(f.count(u"select count(*) from paciente"_qs), requisitions);
+
+        held.reset();
+        QCOMPARE(errorOf([&] { RepetitionService(f.session).repeat(u"001-0000000007"_qs, QDate(2025, 3, 5)); }), QString());
+        QCOMPARE(f.count(u"select count(*) from paciente"_qs), requisitions + 1);
+    }
+
     void repetitionWithoutPatientNumber()
     {
         ReceptionFixture f;
