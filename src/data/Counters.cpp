@@ -1,12 +1,9 @@
 #include "data/Counters.h"
 
+#include "data/ConflictRetry.h"
 #include "data/Db.h"
 
-#include <QDeadlineTimer>
-
-#include <algorithm>
-#include <QRandomGenerator>
-#include <QThread>
+#include <limits>
 
 namespace data {
 namespace {
@@ -14,30 +11,27 @@ namespace {
 // How long a workstation keeps retrying after the holder of the row has committed.
 constexpr int kPatienceMs = 3000;
 
-// Runs an "update ... returning" until no other transaction stands in the way. A row
-// still held when the lock timeout runs out ends the wait at once: retrying would wait
-// the whole timeout again with the screen frozen.
+// Runs an "update ... returning" until no other transaction stands in the way; a row
+// held through a whole lock timeout ends it at once, in Portuguese.
 qint64 raise(Db &db, const QString &sql, const Params &params, const QString &missing, const QString &numbering)
 {
-    const QDeadlineTimer deadline(kPatienceMs);
-    for (int attempt = 1;; ++attempt) {
-        try {
-            const Rows rows = db.execReturning(sql, params);
-            if (rows.isEmpty())
-                throw DbError(missing);
-            return rows.value(0, 0).toLongLong();
-        } catch (const DbError &e) {
-            if (!e.isConflict())
-                throw;
-            if (e.isLockTimeout() || deadline.hasExpired())
-                throw DbError(QStringLiteral("Outra estação de trabalho está usando a numeração de %1 neste "
-                                             "momento. Aguarde alguns segundos e tente novamente.")
-                                  .arg(numbering),
-                              e.codes());
-            // Let the other workstation's short transaction finish.
-            QThread::msleep(1 + QRandomGenerator::global()->bounded(5 * std::min(attempt, 20)));
-        }
-    }
+    ConflictRetry retry;
+    retry.attempts = std::numeric_limits<int>::max();
+    retry.patienceMs = kPatienceMs;
+    retry.busy = [&](const DbError &e) {
+        return DbError(QStringLiteral("Outra estação de trabalho está usando a numeração de %1 neste "
+                                      "momento. Aguarde alguns segundos e tente novamente.")
+                           .arg(numbering),
+                       e.codes());
+    };
+    qint64 value = 0;
+    retry.run(db, [&] {
+        const Rows rows = db.execReturning(sql, params);
+        if (rows.isEmpty())
+            throw DbError(missing);
+        value = rows.value(0, 0).toLongLong();
+    });
+    return value;
 }
 
 } // namespace

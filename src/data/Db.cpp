@@ -154,17 +154,23 @@ bool isConnectionLost(const DbError &e)
     char buffer[4096];
     master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
     QList<qint64> codes;
+    QString otherTransaction;
     const intptr_t *v = e.getStatus()->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t kind = *v++;
         const intptr_t value = *v++;
+        const bool ofConcurrent = !codes.isEmpty() && codes.last() == isc_concurrent_transaction;
         if (kind == isc_arg_gds)
             codes << qint64(value);
         else if (kind == isc_arg_cstring) // length, pointer
             ++v;
+        else if (ofConcurrent && kind == isc_arg_number)
+            otherTransaction = QString::number(value);
+        else if (ofConcurrent && kind == isc_arg_string)
+            otherTransaction = QString::fromLatin1(reinterpret_cast<const char *>(value));
     }
     // Values quoted in the message (a duplicate key) come in the connection's character set.
-    throw DbError(QString::fromLatin1(buffer).trimmed(), codes);
+    throw DbError(QString::fromLatin1(buffer).trimmed(), codes, otherTransaction);
 }
 
 template<typename Fn>
@@ -211,7 +217,7 @@ ITransaction *startTransaction(IAttachment *attachment, bool readOnly, int lockT
     tpb->insertTag(&st, readOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
-    if (readOnly) {
+    if (readOnly || lockTimeout <= 0) {
         tpb->insertTag(&st, isc_tpb_nowait);
     } else {
         tpb->insertTag(&st, isc_tpb_wait);
@@ -763,6 +769,8 @@ void Db::createDatabase(const ConnectionSettings &settings)
 }
 
 void Db::setLockTimeout(int seconds) { d->lockTimeout = seconds; }
+
+int Db::lockTimeout() const { return d->lockTimeout; }
 
 // Runs one statement in its own transaction, committed at once. After a lost
 // connection the attachment is dropped, so that the next call attaches again.

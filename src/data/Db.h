@@ -43,8 +43,10 @@ public:
     // Runs a DDL script (SET TERM aware), committing each statement as isql does.
     void executeScript(const QString &script);
 
-    // Seconds a write waits for a row another workstation holds before giving up.
+    // Seconds a write waits for a row another workstation holds before giving up; 0: it
+    // does not wait at all.
     void setLockTimeout(int seconds);
+    int lockTimeout() const;
 
     // Creates an empty database file with character set ISO8859_1.
     static void createDatabase(const ConnectionSettings &settings);

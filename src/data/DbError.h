@@ -12,10 +12,12 @@ namespace data {
 class DbError : public common::UserError
 {
 public:
-    explicit DbError(const QString &text, QList<qint64> codes = {})
-        : common::UserError(text), m_codes(std::move(codes)) {}
+    explicit DbError(const QString &text, QList<qint64> codes = {}, QString otherTransaction = {})
+        : common::UserError(text), m_codes(std::move(codes)), m_otherTransaction(std::move(otherTransaction)) {}
 
     const QList<qint64> &codes() const { return m_codes; }
+    // The number of the transaction that holds or changed the row, when the server names it.
+    const QString &otherTransaction() const { return m_otherTransaction; }
     bool hasCode(qint64 code) const { return m_codes.contains(code); }
 
     // Another transaction holds or changed the row: worth a retry.
@@ -28,6 +30,7 @@ public:
 
 private:
     QList<qint64> m_codes;
+    QString m_otherTransaction;
 };
 
 } // namespace data

@@ -1,6 +1,7 @@
 #include "data/RequisitionWrite.h"
 
 #include "common/UserError.h"
+#include "data/ConflictRetry.h"
 
 namespace data {
 
@@ -11,9 +12,7 @@ const QString kCode = QStringLiteral("vcod");
 // How often a write starts again because the workstation it waited for changed the row.
 // Each time means another workstation finished its write, so this bounds a queue of
 // workstations, not a loop.
-constexpr int kLockWaits = 10;
-// How often a conflict after the lock is tried again.
-constexpr int kConflictsAfterLock = 2;
+constexpr int kAttempts = 10;
 
 QVariantMap firstRow(const Rows &rows)
 {
@@ -27,7 +26,8 @@ QVariantMap firstRow(const Rows &rows)
 
 thread_local std::function<void(RequisitionWrite::Moment)> pause;
 
-// The lock itself failed: the workstation it waited for changed or removed the row.
+// The lock itself failed: the workstation it waited for changed or removed the row, or
+// still holds it.
 class LockWaitConflict : public DbError
 {
 public:
@@ -42,8 +42,6 @@ RequisitionWrite::RequisitionWrite(Db &db, const QString &codigoInt) : m_tx(db),
     try {
         rows = m_tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod with lock"), {{kCode, m_code}});
     } catch (const DbError &e) {
-        if (e.isLockTimeout())
-            throw common::Refusal(busy(m_code));
         if (e.isConflict())
             throw LockWaitConflict(e);
         throw;
@@ -55,34 +53,25 @@ RequisitionWrite::RequisitionWrite(Db &db, const QString &codigoInt) : m_tx(db),
 
 void RequisitionWrite::run(Db &db, const QString &codigoInt, const std::function<void(RequisitionWrite &)> &write)
 {
-    int lockWaits = 0;
-    int conflicts = 0;
-    for (;;) {
-        try {
-            RequisitionWrite w(db, codigoInt);
-            if (pause)
-                pause(Moment::Locked);
-            write(w);
-            if (pause)
-                pause(Moment::Committing);
-            w.commit();
-            return;
-        } catch (const LockWaitConflict &) {
-            if (++lockWaits < kLockWaits)
-                continue;
-            throw common::Refusal(changedMeanwhile(codigoInt));
-        } catch (const DbError &e) {
-            if (!e.isConflict())
-                throw;
-            if (e.isLockTimeout())
-                throw common::Refusal(
-                    QStringLiteral("Outra estação de trabalho está usando os mesmos dados neste momento. "
-                                   "Aguarde alguns segundos e tente novamente."));
-            if (++conflicts < kConflictsAfterLock)
-                continue;
-            throw common::Refusal(changedMeanwhile(codigoInt));
-        }
-    }
+    ConflictRetry retry;
+    retry.attempts = kAttempts;
+    // Held by the same workstation through a whole lock timeout, or still contended after
+    // every attempt: told in Portuguese, never in the server's words.
+    retry.busy = [&](const DbError &e) -> DbError {
+        if (dynamic_cast<const LockWaitConflict *>(&e))
+            throw common::Refusal(busy(codigoInt));
+        throw common::Refusal(QStringLiteral("Outra estação de trabalho está gravando estes dados neste momento. "
+                                             "Aguarde alguns segundos e tente novamente."));
+    };
+    retry.run(db, [&] {
+        RequisitionWrite w(db, codigoInt);
+        if (pause)
+            pause(Moment::Locked);
+        write(w);
+        if (pause)
+            pause(Moment::Committing);
+        w.commit();
+    });
 }
 
 void RequisitionWrite::setPause(std::function<void(Moment)> at)

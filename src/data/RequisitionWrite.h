@@ -28,8 +28,9 @@ public:
 
     // Runs write on the locked requisition and commits. Waiting for another workstation's
     // lock and finding the row changed starts again (each time another workstation has
-    // finished its write); a conflict after the lock, which the lock cannot prevent, is
-    // tried once more. What still fails is told in Portuguese.
+    // finished its write), as does a conflict after the lock, which the lock cannot
+    // prevent; a row held through a whole lock timeout ends the wait at once (see
+    // data::ConflictRetry). What still fails is told in Portuguese.
     static void run(Db &db, const QString &codigoInt, const std::function<void(RequisitionWrite &)> &write);
 
     Transaction &tx() { return m_tx; }

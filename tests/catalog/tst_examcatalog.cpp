@@ -295,6 +295,10 @@ private slots:
         QTest::newRow("new name") << u"TIREOIDE"_s << QString() << 2LL;
         QTest::newRow("empty name") << u"  "_s << u"Dados incompletos"_s << 1LL;
         QTest::newRow("name in use") << u"ROTINA"_s << u"Já existe um grupo com este nome!"_s << 1LL;
+        // The name is stored trimmed, so it is compared trimmed.
+        QTest::newRow("name in use typed with a leading space") << u" ROTINA"_s << u"Já existe um grupo com este nome!"_s << 1LL;
+        QTest::newRow("name in use typed with a trailing space") << u"ROTINA "_s << u"Já existe um grupo com este nome!"_s << 1LL;
+        QTest::newRow("new name typed with spaces") << u"  TIREOIDE "_s << QString() << 2LL;
     }
     void createGroup()
     {
@@ -303,7 +307,13 @@ private slots:
         QFETCH(qint64, groups);
         GroupStore store(db());
         QCOMPARE(store.create(u"ROTINA"_s, u"ROTINA"_s, u"0001"_s), QString());
-        QCOMPARE(store.create(name, u"DESCRICAO"_s, u"0001"_s), refusal);
+        QString got; // the database's own refusal, when the check let the name through
+        try {
+            got = store.create(name, u"DESCRICAO"_s, u"0001"_s);
+        } catch (const data::DbError &e) {
+            got = e.text();
+        }
+        QCOMPARE(got, refusal);
         QCOMPARE(db().scalarInt(u"select count(*) from grupos"_s), groups);
     }
 

@@ -21,7 +21,9 @@ using namespace Qt::StringLiterals;
 class ListDialog : public QDialog
 {
 public:
-    ListDialog(data::Db &db, Dialogs &dialogs, bool paged, int pageSize = 200)
+    // ownOrder: the list's order before any title is clicked.
+    ListDialog(data::Db &db, Dialogs &dialogs, bool paged, int pageSize = 200,
+               QList<data::PageQuery::Order> ownOrder = {{u"ATIVIDADE"_s, false}})
     {
         auto *layout = new QVBoxLayout(this);
         search = new QLineEdit(this);
@@ -37,9 +39,9 @@ public:
         config.nameColumn = u"ATIVIDADE"_s;
         config.codeColumn = u"USUARIO"_s;
         if (paged) {
-            config.pageQuery = [] {
+            config.pageQuery = [ownOrder] {
                 data::PageQuery q(u"logs"_s);
-                q.setOrder({{u"ATIVIDADE"_s, false}});
+                q.setOrder(ownOrder);
                 return q;
             };
             config.database = [&db]() -> data::Executor & { return db; };
@@ -79,11 +81,11 @@ class TestListScreen : public QObject
     std::unique_ptr<TestDatabase> m_fixture;
     data::Db &db() { return m_fixture->db(); }
 
-    void add(const QString &atividade, const QString &usuario, const QVariant &paciente = {})
+    void add(const QString &atividade, const QString &usuario, const QVariant &paciente = {},
+             const QDate &data = QDate::currentDate(), const QVariant &hora = QTime::currentTime())
     {
-        db().exec(u"insert into logs (data, hora, atividade, usuario, paciente) "
-                  "values (current_date, current_time, :a, :u, :p)"_s,
-                  {{u"a"_s, atividade}, {u"u"_s, usuario}, {u"p"_s, paciente}});
+        db().exec(u"insert into logs (data, hora, atividade, usuario, paciente) values (:d, :h, :a, :u, :p)"_s,
+                  {{u"d"_s, data}, {u"h"_s, hora}, {u"a"_s, atividade}, {u"u"_s, usuario}, {u"p"_s, paciente}});
     }
 
     // The whole list as a paged grid shows it after scrolling to the very bottom.
@@ -198,23 +200,35 @@ private slots:
     // every row exactly once and in the order one query gives.
     void pagesShowEveryRowOnce_data()
     {
+        QTest::addColumn<QString>("own"); // the list's own order: "COLUMN [desc], ..."
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("clicks");
         QTest::addColumn<QString>("order");
-        QTest::newRow("own order") << -1 << 0 << u"atividade asc nulls first, id asc"_s;
-        QTest::newRow("by a column with NULLs, ascending") << 2 << 1 << u"paciente asc nulls first, id asc"_s;
-        QTest::newRow("by a column with NULLs, descending") << 2 << 2 << u"paciente desc nulls last, id desc"_s;
-        QTest::newRow("ties broken by key, descending") << 1 << 2 << u"usuario desc nulls last, id desc"_s;
+        QTest::newRow("own order") << u"ATIVIDADE"_s << -1 << 0 << u"atividade asc nulls first, id asc"_s;
+        QTest::newRow("by a column with NULLs, ascending") << u"ATIVIDADE"_s << 2 << 1 << u"paciente asc nulls first, id asc"_s;
+        QTest::newRow("by a column with NULLs, descending") << u"ATIVIDADE"_s << 2 << 2 << u"paciente desc nulls last, id desc"_s;
+        QTest::newRow("ties broken by key, descending") << u"ATIVIDADE"_s << 1 << 2 << u"usuario desc nulls last, id desc"_s;
+        // The log screen's own order: within a day, the rows without a time come last.
+        QTest::newRow("newest first by date and time, some times empty")
+            << u"DATA desc, HORA desc"_s << -1 << 0 << u"data desc nulls last, hora desc nulls last, id desc"_s;
+        QTest::newRow("oldest first by date and time, some times empty")
+            << u"DATA, HORA"_s << -1 << 0 << u"data asc nulls first, hora asc nulls first, id asc"_s;
     }
     void pagesShowEveryRowOnce()
     {
+        QFETCH(QString, own);
         QFETCH(int, column);
         QFETCH(int, clicks);
         QFETCH(QString, order);
+        // Three days; on each, a few hours and rows without a time.
         for (int i = 0; i < 37; ++i)
-            add(u"A%1"_s.arg(i % 7), u"U%1"_s.arg(i % 3), i % 4 == 0 ? QVariant() : QVariant(u"P%1"_s.arg(i % 5)));
+            add(u"A%1"_s.arg(i % 7), u"U%1"_s.arg(i % 3), i % 4 == 0 ? QVariant() : QVariant(u"P%1"_s.arg(i % 5)),
+                QDate(2026, 3, 1 + i % 3), i % 4 == 1 ? QVariant() : QVariant(QTime(8 + i % 5, 0)));
+        QList<data::PageQuery::Order> ownOrder;
+        for (const QString &part : own.split(u", "_s))
+            ownOrder.append({part.section(u' ', 0, 0), part.section(u' ', 1) == u"desc"_s});
         ScriptedDialogs dialogs;
-        ListDialog dialog(db(), dialogs, true, 4);
+        ListDialog dialog(db(), dialogs, true, 4, ownOrder);
         dialog.show();
         for (int i = 0; i < clicks; ++i)
             emit dialog.grid->horizontalHeader()->sectionClicked(column);

@@ -93,6 +93,12 @@ private slots:
         QTest::newRow("2100 is not a leap year") << QDate(2100, 2, 20) << QDate(2100, 3, 5) << u"13 D"_qs;
         QTest::newRow("December borrowed for a January day") << QDate(2024, 12, 20) << QDate(2025, 1, 5) << u"16 D"_qs;
         QTest::newRow("11 months") << QDate(2024, 4, 10) << QDate(2025, 3, 20) << u"11 M"_qs;
+        QTest::newRow("first birthday is today") << QDate(2024, 3, 5) << QDate(2025, 3, 5) << u"1 A"_qs;
+        QTest::newRow("a day past the first birthday") << QDate(2024, 3, 4) << QDate(2025, 3, 5) << u"1 A"_qs;
+        QTest::newRow("one year and eleven months") << QDate(2023, 4, 10) << QDate(2025, 3, 20) << u"1 A"_qs;
+        QTest::newRow("a day short of two years") << QDate(2023, 3, 6) << QDate(2025, 3, 5) << u"1 A"_qs;
+        QTest::newRow("second birthday is today") << QDate(2023, 3, 5) << QDate(2025, 3, 5) << u"2 A"_qs;
+        QTest::newRow("a day short of one year") << QDate(2024, 3, 6) << QDate(2025, 3, 5) << u"11 M"_qs;
         QTest::newRow("born today") << QDate(2025, 3, 5) << QDate(2025, 3, 5) << u"0 D"_qs;
         QTest::newRow("birth date in the future") << QDate(2025, 3, 10) << QDate(2025, 3, 5) << u"0 D"_qs;
         QTest::newRow("birth date a year ahead") << QDate(2026, 3, 1) << QDate(2025, 3, 5) << u"0 D"_qs;

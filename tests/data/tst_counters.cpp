@@ -5,6 +5,7 @@
 #include "data/Db.h"
 
 #include <QDir>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -54,6 +55,19 @@ class TestCounters : public QObject
         QCOMPARE(distinct.size(), numbers.size());
         QCOMPARE(*std::min_element(numbers.begin(), numbers.end()), start + 1);
         QCOMPARE(*std::max_element(numbers.begin(), numbers.end()), start + kWorkers * kDraws);
+    }
+
+    // Every counter and post number, by the column that holds it.
+    static QMap<QString, qint64> counters(data::Db &db)
+    {
+        const data::Rows codigos = db.query(u"select codlab, orcam, empresa from codigos"_qs);
+        QMap<QString, qint64> all;
+        for (const QString &column : codigos.columns())
+            all.insert(u"CODIGOS."_qs + column, codigos.value(0, column).toLongLong());
+        const data::Rows posts = db.query(u"select co_posto, co_pacient from posto"_qs);
+        for (int i = 0; i < posts.size(); ++i)
+            all.insert(u"POSTO.CO_PACIENT "_qs + posts.text(i, u"CO_POSTO"_qs), posts.value(i, u"CO_PACIENT"_qs).toLongLong());
+        return all;
     }
 
     void runCounters(const data::ConnectionSettings &settings)
@@ -123,6 +137,7 @@ private slots:
         held->exec(hold);
 
         fixture.db().setLockTimeout(1);
+        const qint64 waitsBefore = TestDatabase::lockWaits(fixture.db());
         QString error;
         try {
             draw(fixture.db());
@@ -132,9 +147,41 @@ private slots:
         QVERIFY2(error.contains(u"Outra estação de trabalho"_qs) && error.contains(numbering)
                      && error.contains(u"tente novamente"_qs),
                  qPrintable(error));
+        // One lock timeout ends the wait: waiting it out again would keep the screen frozen.
+        QCOMPARE(TestDatabase::lockWaits(fixture.db()) - waitsBefore, 1);
 
         held.reset();
         QVERIFY(draw(fixture.db()) > 0);
+    }
+
+    // Each counter raises its own column and nothing else: a quote must not take a
+    // patient's number, nor a post's number another post's.
+    void drawRaisesItsOwnCounterOnly_data()
+    {
+        QTest::addColumn<int>("counter"); // -1: the number of post 001
+        QTest::addColumn<QString>("column");
+        QTest::newRow("patients") << int(data::Counter::CodLab) << u"CODIGOS.CODLAB"_qs;
+        QTest::newRow("quotes") << int(data::Counter::Orcam) << u"CODIGOS.ORCAM"_qs;
+        QTest::newRow("companies") << int(data::Counter::Empresa) << u"CODIGOS.EMPRESA"_qs;
+        QTest::newRow("requisitions of post 001") << -1 << u"POSTO.CO_PACIENT 001"_qs;
+    }
+    void drawRaisesItsOwnCounterOnly()
+    {
+        QFETCH(int, counter);
+        QFETCH(QString, column);
+        TestDatabase fixture;
+        data::Db &db = fixture.db();
+        // Apart from one another, so that a number from the wrong column shows as well.
+        db.exec(u"update codigos set codlab = 100, orcam = 200, empresa = 300"_qs);
+        db.exec(u"update posto set co_pacient = 400 where co_posto = '001'"_qs);
+        db.exec(u"insert into posto (co_posto, no_posto, co_pacient, codposto) values ('002', 'OUTRO', 500, 2)"_qs);
+        QMap<QString, qint64> expected = counters(db);
+        QVERIFY(expected.contains(column));
+        ++expected[column];
+
+        const qint64 drawn = counter < 0 ? data::nextPostNumber(db, u"001"_qs) : data::nextCounter(db, data::Counter(counter));
+        QCOMPARE(drawn, expected.value(column));
+        QCOMPARE(counters(db), expected);
     }
 
     void missingPostIsReported()

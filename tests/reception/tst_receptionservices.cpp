@@ -31,19 +31,23 @@ private slots:
     void repetition_data()
     {
         QTest::addColumn<QString>("chosenPost");
-        QTest::addColumn<QString>("broken"); // table whose insert fails mid-way
+        QTest::addColumn<QString>("newestPost"); // where the patient's newest visit was made
+        QTest::addColumn<QString>("broken");     // table whose insert fails mid-way
         QTest::addColumn<QString>("newCode");
         QTest::addColumn<QString>("error");
         QTest::newRow("new code from the chosen requisition's post counter")
-            << u"001"_qs << QString() << u"001-0000000042"_qs << QString();
+            << u"001"_qs << u"001"_qs << QString() << u"001-0000000042"_qs << QString();
+        QTest::newRow("newest visit at another post: the new one belongs to the chosen post")
+            << u"001"_qs << u"002"_qs << QString() << u"001-0000000042"_qs << QString();
         QTest::newRow("post without a row refused, nothing written")
-            << u"999"_qs << QString() << QString() << u"não está cadastrado"_qs;
+            << u"999"_qs << u"001"_qs << QString() << QString() << u"não está cadastrado"_qs;
         QTest::newRow("failing result line gives everything back, the post number too")
-            << u"001"_qs << u"result"_qs << QString() << u"falha provocada"_qs;
+            << u"001"_qs << u"001"_qs << u"result"_qs << QString() << u"falha provocada"_qs;
     }
     void repetition()
     {
         QFETCH(QString, chosenPost);
+        QFETCH(QString, newestPost);
         QFETCH(QString, broken);
         QFETCH(QString, newCode);
         QFETCH(QString, error);
@@ -53,7 +57,7 @@ private slots:
         // The chosen visit is older than the patient's newest, whose data the repetition takes.
         f.addRequisition(chosen, u"0001X00005"_qs, QDate(2024, 1, 10),
                          {{u"ENDERECO"_qs, u"RUA VELHA"_qs}, {u"SENHA"_qs, u"OLD111"_qs}, {u"PAGO"_qs, u"SIM"_qs}});
-        f.addRequisition(u"001-0000000020"_qs, u"0001X00005"_qs, QDate(2024, 6, 1),
+        f.addRequisition(newestPost + u"-0000000020"_qs, u"0001X00005"_qs, QDate(2024, 6, 1),
                          {{u"ENDERECO"_qs, u"RUA NOVA"_qs}, {u"SENHA"_qs, u"NEW222"_qs}});
         f.addRequisition(u"001-0000000003"_qs, u"0001X00005"_qs, QDate(2023, 1, 1),
                          {{u"ENDERECO"_qs, u"RUA ANTIGA"_qs}});
@@ -81,6 +85,7 @@ private slots:
         QCOMPARE(r.value(u"SENHA"_qs).toString(), u"NEW222"_qs);
         QCOMPARE(r.value(u"ENDERECO"_qs).toString(), u"RUA NOVA"_qs);
         QCOMPARE(r.value(u"C_PACIENTE"_qs).toString(), u"0000000042"_qs);
+        QCOMPARE(r.value(u"LAB"_qs).toString(), chosenPost);
         QCOMPARE(r.value(u"D_CADASTRO"_qs).toDate(), QDate(2025, 3, 5));
         QCOMPARE(r.value(u"IDADE"_qs).toString(), u"44 A"_qs);
         QCOMPARE(r.value(u"NO_USUARIO"_qs).toString(), u"ANA"_qs);
@@ -104,6 +109,30 @@ private slots:
         QCOMPARE(lines.text(3, u"C_EXAME"_qs) + lines.text(3, u"CONTROLE"_qs), u"HEM3"_qs);
         QCOMPARE(lines.value(3, u"RESULTADO"_qs), QVariant());
         QCOMPARE(lines.text(3, u"UNIDADE"_qs), u"mg/dL"_qs);
+    }
+
+    // Another workstation holds the post's counter (its own registration still open): one
+    // lock timeout ends the wait with a Portuguese message and nothing written; once it
+    // is done, the repetition goes through.
+    void repetitionWhileThePostCounterIsHeld()
+    {
+        ReceptionFixture f;
+        f.addRequisition(u"001-0000000007"_qs, u"0001X00005"_qs, QDate(2024, 1, 10));
+        const qint64 requisitions = f.count(u"select count(*) from paciente"_qs);
+        auto holder = f.database.connectAgain();
+        auto held = std::make_unique<data::Transaction>(*holder);
+        held->exec(u"update posto set co_pacient = co_pacient where co_posto = '001'"_qs);
+        f.db().setLockTimeout(1);
+        const qint64 waitsBefore = TestDatabase::lockWaits(f.db());
+
+        const QString got = errorOf([&] { RepetitionService(f.session).repeat(u"001-0000000007"_qs, QDate(2025, 3, 5)); });
+        QVERIFY2(got.startsWith(u"Outra estação de trabalho"_qs) && got.contains(u"tente novamente"_qs), qPrintable(got));
+        QCOMPARE(TestDatabase::lockWaits(f.db()) - waitsBefore, 1);
+        QCOMPARE(f.count(u"select count(*) from paciente"_qs), requisitions);
+
+        held.reset();
+        QCOMPARE(errorOf([&] { RepetitionService(f.session).repeat(u"001-0000000007"_qs, QDate(2025, 3, 5)); }), QString());
+        QCOMPARE(f.count(u"select count(*) from paciente"_qs), requisitions + 1);
     }
 
     void repetitionWithoutPatientNumber()

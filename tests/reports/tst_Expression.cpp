@@ -9,7 +9,7 @@ using namespace reports;
 
 namespace {
 
-// No rows, no variables: expressions of literals only.
+// No rows, no variables: every field and variable is empty (NULL).
 class EmptyContext : public EvalContext
 {
 public:
@@ -58,6 +58,22 @@ void TestExpression::evaluate_data()
         << QStringLiteral("FormatFloat('#,##0.00', 1234.5)") << QStringLiteral("1.234,50") << false;
     QTest::newRow("FormatFloat of a text result")
         << QStringLiteral("FormatFloat('0.00', '12,5')") << QStringLiteral("12,50") << false;
+    // Conditions decide which bands, signatures and highlights print: their edges matter.
+    QTest::newRow("<= holds for equal numbers") << QStringLiteral("2 <= 2") << QStringLiteral("Sim") << false;
+    QTest::newRow(">= holds for equal numbers") << QStringLiteral("2 >= 2") << QStringLiteral("Sim") << false;
+    QTest::newRow("<= holds for equal texts") << QStringLiteral("'B' <= 'B'") << QStringLiteral("Sim") << false;
+    QTest::newRow("< fails for equal numbers") << QStringLiteral("2 < 2") << QStringLiteral("Não") << false;
+    QTest::newRow("<= fails for a greater number") << QStringLiteral("3 <= 2") << QStringLiteral("Não") << false;
+    QTest::newRow("empty field = a text is false") << QStringLiteral("ds.CAMPO4 = 'X'") << QStringLiteral("Não") << false;
+    QTest::newRow("a text = empty field is false") << QStringLiteral("'X' = ds.CAMPO4") << QStringLiteral("Não") << false;
+    QTest::newRow("empty field <> a text is true") << QStringLiteral("ds.CAMPO4 <> 'X'") << QStringLiteral("Sim") << false;
+    QTest::newRow("empty field = empty text is true") << QStringLiteral("ds.CAMPO4 = ''") << QStringLiteral("Sim") << false;
+    QTest::newRow("empty field <= a number is false") << QStringLiteral("ds.CAMPO4 <= 1") << QStringLiteral("Não") << false;
+    QTest::newRow("Copy counts from 1") << QStringLiteral("Copy('ABCDEF', 2, 3)") << QStringLiteral("BCD") << false;
+    QTest::newRow("Copy from the first character") << QStringLiteral("Copy('01-0000001234', 1, 2)") << QStringLiteral("01")
+                                                   << false;
+    QTest::newRow("Copy past the end keeps what there is") << QStringLiteral("Copy('ABC', 3, 5)") << QStringLiteral("C")
+                                                          << false;
     QTest::newRow("20000 nested brackets overflowed the stack")
         << repeated(QStringLiteral("("), 20000) + QStringLiteral("1") + repeated(QStringLiteral(")"), 20000)
         << QStringLiteral("expressão longa ou aninhada demais") << true;

@@ -184,30 +184,31 @@ void TestOutput::noTextLostWithoutASign_data()
     QTest::addColumn<QString>("object"); // a text object printing [d.V]
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("cut");       // true: printed shorter, ending in the visible mark
+    QTest::addColumn<double>("floor");   // points: a shrinking font stops there (min-size, 6 unless given)
 
     const QString name = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA LI"); // 50 characters
     const QString result = QStringLiteral("Não reagente (0,21)");
     QTest::newRow("wrapping name in a one-line box grows")
-        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5">[d.V]</text>)") << name << false;
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5">[d.V]</text>)") << name << false << 6.0;
     QTest::newRow("text result in a narrow result column grows")
-        << QStringLiteral(R"(<text x="0" y="0" width="20" height="5" bold="true" align="right top">[d.V]</text>)") << result << false;
+        << QStringLiteral(R"(<text x="0" y="0" width="20" height="5" bold="true" align="right top">[d.V]</text>)") << result << false << 6.0;
     QTest::newRow("several paragraphs in a one-line box keep every line")
         << QStringLiteral(R"(<text x="0" y="0" width="80" height="5">[d.V]</text>)")
-        << QStringLiteral("Primeira linha|Segunda linha|Terceira linha") << false;
+        << QStringLiteral("Primeira linha|Segunda linha|Terceira linha") << false << 6.0;
     QTest::newRow("one-line name shrinks its font to fit")
-        << QStringLiteral(R"(<text x="0" y="0" width="80" height="5" wrap="false">[d.V]</text>)") << name << false;
+        << QStringLiteral(R"(<text x="0" y="0" width="80" height="5" wrap="false">[d.V]</text>)") << name << false << 6.0;
     QTest::newRow("right-aligned one-line result shrinks, not cut on the left")
         << QStringLiteral(R"(<text x="0" y="0" width="28" height="5" wrap="false" align="right top">[d.V]</text>)") << result
-        << false;
+        << false << 6.0;
     QTest::newRow("one-line name past the font floor is cut on the right with a mark")
-        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" min-size="9">[d.V]</text>)") << name << true;
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" min-size="9">[d.V]</text>)") << name << true << 9.0;
     QTest::newRow("fit=shrink on a wrapping object keeps one line")
-        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" fit="shrink" min-size="10">[d.V]</text>)") << name << true;
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" fit="shrink" min-size="10">[d.V]</text>)") << name << true << 10.0;
     QTest::newRow("a word wider than its column shrinks instead of breaking inside")
         << QStringLiteral(R"(<text x="0" y="0" width="17" height="5" size="10">[d.V]</text>)") << QStringLiteral("Indeterminado (1,05)")
-        << false;
+        << false << 6.0;
     QTest::newRow("fit=grow on a one-line object wraps")
-        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" fit="grow">[d.V]</text>)") << name << false;
+        << QStringLiteral(R"(<text x="0" y="0" width="40" height="5" wrap="false" fit="grow">[d.V]</text>)") << name << false << 6.0;
 }
 
 // What is printed and what the PDF's text layer holds agree, and neither loses text silently.
@@ -219,6 +220,7 @@ void TestOutput::noTextLostWithoutASign()
     QFETCH(QString, object);
     QFETCH(QString, value);
     QFETCH(bool, cut);
+    QFETCH(double, floor);
     const QString source = QString(value).replace(u'|', u'\n');
     data::Rows rows(QStringList{QStringLiteral("V")});
     rows.append({source});
@@ -244,6 +246,12 @@ void TestOutput::noTextLostWithoutASign()
     for (const QString &line : item.lines)
         QVERIFY2(fm.horizontalAdvance(line) <= (item.rect.width() - 2 * kTextPadding) * kDotsPerMm + 0.5, qPrintable(line));
     QVERIFY(item.lines.size() * item.style->lineHeight <= item.rect.height() + 1e-6);
+    // Never below the template's smallest size: a line cut with the mark is printed at it.
+    const double points = item.style->font.pixelSize() * 72.0 / kLayoutDpi;
+    const double halfPixel = 0.5 * 72.0 / kLayoutDpi;
+    QVERIFY2(points >= floor - halfPixel, qPrintable(QString::number(points)));
+    if (cut)
+        QVERIFY2(points <= floor + halfPixel, qPrintable(QString::number(points)));
 }
 
 void TestOutput::placement_data()

@@ -46,6 +46,13 @@ std::unique_ptr<data::Db> TestDatabase::connectAgain() const
     return std::make_unique<data::Db>(m_settings);
 }
 
+qint64 TestDatabase::lockWaits(data::Db &db)
+{
+    return db.scalarInt(QStringLiteral("select coalesce(sum(r.mon$record_waits), 0) from mon$attachments a "
+                                       "join mon$record_stats r on r.mon$stat_id = a.mon$stat_id "
+                                       "where a.mon$attachment_id = current_connection"));
+}
+
 bool TestDatabase::serverAvailable()
 {
     return !qEnvironmentVariableIsEmpty("KESTROVA_TEST_SERVER");

@@ -20,6 +20,9 @@ public:
     // A second, independent connection to the same database.
     std::unique_ptr<data::Db> connectAgain() const;
 
+    // How many times db's connection has waited for a row another transaction held.
+    static qint64 lockWaits(data::Db &db);
+
     // Settings for a database on the test server when KESTROVA_TEST_SERVER is set.
     static bool serverAvailable();
     static data::ConnectionSettings serverSettings(const QString &path);
