@@ -73,10 +73,14 @@ void PaymentPanel::closeAccount()
         boxes.descontoCalculado = m_vDesc;
         closing = service.close(m_code, boxes);
     });
-    m_reload();
+    const bool billing = closing.next == CaixaService::Next::Billing;
+    // A private account is written only by the billing box: until then the screen keeps
+    // what was typed. Anything else shows the requisition as it now is (a subtotal changed
+    // on another workstation among it).
+    if (!checked || !billing)
+        m_reload();
     if (!checked || closing.next == CaixaService::Next::Nothing)
         return;
-    const bool billing = closing.next == CaixaService::Next::Billing;
     CaixaObsBox box(m_session, m_code, billing ? CaixaObsBox::Kind::Billing : CaixaObsBox::Kind::Observations, m_screen);
     if (billing)
         box.setClosing(boxes, closing.pago);
