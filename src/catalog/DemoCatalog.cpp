@@ -377,12 +377,12 @@ QString DemoCatalog::refusalText()
 int DemoCatalog::load(data::Db &db)
 {
     if (db.scalarInt(QStringLiteral("Select count(*) from exame")) > 0)
-        throw common::TextError(refusalText());
+        throw common::Refusal(refusalText());
     const QString codnet = db.scalar(QStringLiteral("Select first 1 codnet from laborato")).toString();
     data::Transaction tx(db);
     // Two loads at once: the second finds the first one's exams once it may read them.
     if (tx.scalarInt(QStringLiteral("Select count(*) from exame")) > 0)
-        throw common::TextError(refusalText());
+        throw common::Refusal(refusalText());
     write(tx, codnet);
     tx.commit();
     return int(exams().size());

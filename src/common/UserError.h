@@ -19,7 +19,7 @@ private:
     QString m_text;
 };
 
-// A failure whose text says all there is to say (a download, a file, a refused value).
+// A failure whose text says all there is to say (a download, a file).
 class TextError : public UserError
 {
 public:

@@ -58,7 +58,7 @@ void UserStore::save(UserRecord &user, const QString &codnet)
     if (m_db.scalarInt(QStringLiteral("select count(*) from senhas where usuario = :vusuario and id <> :vid"),
                        {{QStringLiteral("vusuario"), user.usuario}, {QStringLiteral("vid"), user.id}})
         > 0)
-        throw common::TextError(QStringLiteral("Já existe um usuário %1. Escolha outro nome de usuário.").arg(user.usuario));
+        throw common::Refusal(QStringLiteral("Já existe um usuário %1. Escolha outro nome de usuário.").arg(user.usuario));
     if (!user.newPassword.isEmpty()) {
         user.passwordHash = PasswordHasher::hash(user.newPassword.toUpper());
         user.newPassword.clear();
