@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorText.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -72,15 +73,7 @@ struct ReceptionFixture
     }
 
     // The Portuguese text of the refusal act threw; empty when it went through.
-    static QString errorOf(const std::function<void()> &act)
-    {
-        try {
-            act();
-        } catch (const common::UserError &e) {
-            return e.text();
-        }
-        return {};
-    }
+    static QString errorOf(const std::function<void()> &act) { return ::errorOf(act); }
 
     qint64 count(const QString &sql, const data::Params &params = {}) { return db().scalarInt(sql, params); }
 

@@ -11,7 +11,6 @@
 using namespace reception;
 
 namespace {
-const auto errorOf = &ReceptionFixture::errorOf;
 QString kCode() { return u"001-0000000001"_qs; }
 } // namespace
 

@@ -12,7 +12,6 @@ namespace {
 
 const QString kReq = u"L01-0000000001"_qs;
 
-const auto errorOf = &ReceptionFixture::errorOf;
 
 // A requisition on plan 01 (table cTab, vUs reais per US) with a discount and a sign.
 struct OrderingFixture : ReceptionFixture

@@ -20,7 +20,6 @@
 using namespace reception;
 
 namespace {
-const auto errorOf = &ReceptionFixture::errorOf;
 } // namespace
 
 // The reception's writes on a real database: numbering, repetition, payment, saving, deletion.

@@ -1,3 +1,4 @@
+#include "ErrorText.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -109,16 +110,6 @@ struct Workstation
         }
     }
 };
-
-QString errorOf(const std::function<void()> &act)
-{
-    try {
-        act();
-    } catch (const common::UserError &e) {
-        return e.text();
-    }
-    return {};
-}
 
 qint64 cents(const QVariant &v) { return CaixaService::cents(v.toDouble()); }
 

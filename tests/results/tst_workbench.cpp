@@ -1,3 +1,4 @@
+#include "ErrorText.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -50,15 +51,6 @@ struct Lab
     {
         return db().scalar(u"select %1 from paciente where codigo_int = :c"_qs.arg(QString::fromLatin1(column)),
                            {{u"c"_qs, kReq}});
-    }
-    static QString errorOf(const std::function<void()> &act)
-    {
-        try {
-            act();
-        } catch (const common::UserError &e) {
-            return e.text();
-        }
-        return {};
     }
 };
 
@@ -131,7 +123,7 @@ private slots:
         // column comes from this table, not from user text
         lab.db().exec(u"update paciente set %1 = :v, data_emissao = '2020-01-01'"_qs.arg(column), {{u"v"_qs, before}});
         WorkbenchService service(lab.session);
-        const QString got = Lab::errorOf([&] {
+        const QString got = errorOf([&] {
             if (entry == u"Todos Lançados") service.toggleLaunched(kReq);
             else if (entry == u"Liberar Requisição") service.setReleased(kReq, true);
             else if (entry == u"Bloquear Requisição") service.setReleased(kReq, false);
@@ -258,7 +250,7 @@ private slots:
         for (int i = 0; i < rows.size(); ++i)
             got << rows.text(i, u"NOME"_qs);
         QCOMPARE(got, names);
-        QCOMPARE(Lab::errorOf([&] { service.day(QDate()); }), WorkbenchService::noDate());
+        QCOMPARE(errorOf([&] { service.day(QDate()); }), WorkbenchService::noDate());
     }
 };
 
