@@ -10,6 +10,7 @@
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "reception/ui/ReceptionScreens.h"
+#include "results/ui/ResultsScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -117,6 +118,7 @@ int main(int argc, char *argv[])
     reports::registerReportsScreens(screens);
     catalog::registerCatalogScreens(screens);
     reception::registerReceptionScreens(screens);
+    results::registerResultsScreens(screens);
 
     session::Session session(db, dialogs);
     session.setScreens(&screens);

@@ -1,0 +1,16 @@
+#include "results/ui/ResultsScreens.h"
+
+#include "results/ui/FrmResultdia.h"
+
+#include "session/ui/ScreenRegistry.h"
+
+namespace results {
+
+void registerResultsScreens(session::ScreenRegistry &registry)
+{
+    registry.add(QStringLiteral("FrmResultdia"), [](session::Session &s, QWidget *parent) {
+        return new FrmResultdia(s, parent);
+    });
+}
+
+} // namespace results
