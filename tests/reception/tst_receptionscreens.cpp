@@ -93,6 +93,7 @@ private slots:
         QFETCH(bool, saved);
         ReceptionFixture f;
         f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('001', 'PARTICULAR', 'N')"_qs);
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
         f.db().exec(u"update posto set codposto = 4"_qs);
         // The program's registry, without the ordering screens yet.
         session::ScreenRegistry screens;
@@ -165,20 +166,133 @@ private slots:
         QCOMPARE(f.count(u"select co_pacient from posto"_qs), 1);
     }
 
-    // Leaving "Posto" again on a new row consumes another number; a stored row keeps its code.
+    // Codes typed by hand into "Solicitante" and "Código do Convênio" are looked up on
+    // leaving the box, as the pickers would find them; an unknown one is refused there and
+    // on saving. A stored row keeps its own code even when its professional is gone.
+    void typedCodes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("crm");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("focusAfterCrm"); // where leaving "Solicitante" lands
+        QTest::addColumn<QString>("doctorShown");
+        QTest::addColumn<QString>("planShown");
+        QTest::addColumn<bool>("saved");
+        const int incluir = int(RegistrationKind::Incluir);
+        const QString opened = u"Em construção: FrmPedidosIncluir"_qs;
+        const QString unknownDoctor = RegistrationService::unknownProfessional(u"99999"_qs);
+        const QString unknownPlan = RegistrationService::unknownPlan(u"009"_qs);
+        QTest::newRow("known codes fill their names")
+            << incluir << u"52341"_qs << u"002"_qs << QStringList{opened} << u"edC_CONV"_qs
+            << u"ANA PAULA FERREIRA"_qs << u"SAÚDE MAIS"_qs << true;
+        QTest::newRow("unknown professional refused")
+            << incluir << u"99999"_qs << u"002"_qs << QStringList{unknownDoctor, unknownDoctor} << u"edCRM"_qs
+            << QString() << u"SAÚDE MAIS"_qs << false;
+        QTest::newRow("unknown plan refused")
+            << incluir << u"52341"_qs << u"009"_qs << QStringList{unknownPlan, unknownPlan} << u"edC_CONV"_qs
+            << u"ANA PAULA FERREIRA"_qs << QString() << false;
+        QTest::newRow("stored row keeps a deleted professional's code")
+            << int(RegistrationKind::Editar) << u"777"_qs << QString() << QStringList{} << u"edC_CONV"_qs
+            << u"DR ANTIGO"_qs << u"SAÚDE MAIS"_qs << true;
+        QTest::newRow("stored row takes another known professional")
+            << int(RegistrationKind::Editar) << u"52341"_qs << QString() << QStringList{} << u"edC_CONV"_qs
+            << u"ANA PAULA FERREIRA"_qs << u"SAÚDE MAIS"_qs << true;
+        QTest::newRow("stored row refuses an unknown professional")
+            << int(RegistrationKind::Editar) << u"99999"_qs << QString() << QStringList{unknownDoctor, unknownDoctor}
+            << u"edCRM"_qs << QString() << u"SAÚDE MAIS"_qs << false;
+    }
+    void typedCodes()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, crm);
+        QFETCH(QString, plan);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, focusAfterCrm);
+        QFETCH(QString, doctorShown);
+        QFETCH(QString, planShown);
+        QFETCH(bool, saved);
+        ReceptionFixture f;
+        f.db().exec(u"insert into medico (c_medi, nome) values ('52341', 'ANA PAULA FERREIRA')"_qs);
+        f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('002', 'SAÚDE MAIS', 'S')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
+                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"777"_qs}, {u"NO_MEDICO"_qs, u"DR ANTIGO"_qs},
+                          {u"C_CONV"_qs, u"002"_qs}, {u"D_CONV"_qs, u"SAÚDE MAIS"_qs}});
+        session::ScreenRegistry screens;
+        f.session.setScreens(&screens);
+        RegistrationService service(f.session);
+        const bool stored = RegistrationKind(kind) == RegistrationKind::Editar;
+        FrmCadastro screen(f.session, RegistrationKind(kind),
+                           stored ? service.read(u"001-0000000005"_qs) : service.prepareNewPerson(false));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *post = child<QComboBox>(&screen, "cbLAB");
+        QTRY_COMPARE(focused(), post);
+        if (!stored) {
+            post->setCurrentText(u"001"_qs);
+            tabOut(post);
+            child<QLineEdit>(&screen, "edNOME")->setText(u"MARIA"_qs);
+            child<QLineEdit>(&screen, "edSEXO")->setText(u"F"_qs);
+        }
+        auto *crmBox = child<QLineEdit>(&screen, "edCRM");
+        auto *planBox = child<QLineEdit>(&screen, "edC_CONV");
+        crmBox->setFocus();
+        QTRY_COMPARE(focused(), crmBox);
+        crmBox->clear();
+        QTest::keyClicks(crmBox, crm);
+        // From "Solicitante" Tab goes by its buttons; the plan box is clicked into.
+        QTest::mouseClick(planBox, Qt::LeftButton);
+        QTRY_COMPARE(focused()->objectName(), focusAfterCrm);
+        QCOMPARE(child<QLineEdit>(&screen, "edNO_MEDICO")->text(), doctorShown);
+        if (!plan.isEmpty()) {
+            planBox->setFocus();
+            QTRY_COMPARE(focused(), planBox);
+            QTest::keyClicks(planBox, plan);
+            tabOut(planBox);
+        }
+        QCOMPARE(child<QLineEdit>(&screen, "edD_CONV")->text(), planShown);
+        child<QPushButton>(&screen, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(f.count(u"select count(*) from paciente"_qs), saved && !stored ? 2 : 1);
+        const data::Rows row = f.db().query(u"select crm, no_medico, c_conv, d_conv from paciente "
+                                            "order by id desc"_qs);
+        if (saved) {
+            QCOMPARE(row.text(0, u"CRM"_qs), crm);
+            QCOMPARE(row.text(0, u"NO_MEDICO"_qs), doctorShown);
+            QCOMPARE(row.text(0, u"D_CONV"_qs), planShown);
+        } else {
+            QCOMPARE(row.text(0, u"CRM"_qs), u"777"_qs);
+        }
+    }
+
+    // A new row draws its number once: passing through "Posto" again (Tab wrapping round)
+    // draws nothing unless another post was chosen; a stored row keeps its code.
     void postLeftTwice_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("posts"); // chosen in turn, leaving the box each time
         QTest::addColumn<QString>("code");
-        QTest::addColumn<int>("counter");
-        QTest::newRow("new row: each exit consumes a number") << int(RegistrationKind::Incluir) << u"001-0000000002"_qs << 2;
-        QTest::newRow("edited row keeps its code") << int(RegistrationKind::Editar) << u"001-0000000009"_qs << 0;
+        QTest::addColumn<int>("counter1");
+        QTest::addColumn<int>("counter2");
+        QTest::newRow("new row: same post again draws nothing")
+            << int(RegistrationKind::Incluir) << QStringList{u"001"_qs, u"001"_qs, u"001"_qs} << u"001-0000000001"_qs
+            << 1 << 0;
+        QTest::newRow("new row: another post draws its own number")
+            << int(RegistrationKind::Incluir) << QStringList{u"001"_qs, u"002"_qs} << u"002-0000000001"_qs << 1 << 1;
+        QTest::newRow("new row: back to the first post draws again")
+            << int(RegistrationKind::Incluir) << QStringList{u"001"_qs, u"002"_qs, u"001"_qs} << u"001-0000000002"_qs
+            << 2 << 1;
+        QTest::newRow("edited row keeps its code") << int(RegistrationKind::Editar)
+                                                   << QStringList{u"001"_qs, u"002"_qs} << u"001-0000000009"_qs << 0
+                                                   << 0;
     }
     void postLeftTwice()
     {
         QFETCH(int, kind);
+        QFETCH(QStringList, posts);
         QFETCH(QString, code);
-        QFETCH(int, counter);
+        QFETCH(int, counter1);
+        QFETCH(int, counter2);
         ReceptionFixture f;
         f.db().exec(u"insert into posto (co_posto, co_pacient, codposto) values ('002', 0, 2)"_qs);
         f.addRequisition(u"001-0000000009"_qs, u"0001100001"_qs, QDate(2025, 1, 1));
@@ -190,15 +304,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         auto *post = child<QComboBox>(&screen, "cbLAB");
         QTRY_COMPARE(focused(), post);
-        post->setCurrentText(u"001"_qs);
-        tabOut(post);
-        QTRY_VERIFY(focused() != post);
-        post->setFocus();
-        QTRY_COMPARE(focused(), post);
-        tabOut(post);
-        QTRY_VERIFY(focused() != post);
+        for (const QString &chosen : posts) {
+            post->setFocus();
+            QTRY_COMPARE(focused(), post);
+            post->setCurrentText(chosen);
+            tabOut(post);
+            QTRY_VERIFY(focused() != post);
+        }
         QCOMPARE(child<QLineEdit>(&screen, "edCODIGO_INT")->text(), code);
-        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), counter);
+        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), counter1);
+        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '002'"_qs), counter2);
     }
 
     // The plan picker: prefix search with letter case, title order turning over, Enter choosing.
