@@ -265,6 +265,22 @@ private slots:
         }
     }
 
+    // The quick registration offers the same councils as the professionals' form and
+    // stores the council's code, as that form does.
+    void quickProfessionalStoresTheCouncilCode()
+    {
+        ReceptionFixture f;
+        f.db().exec(u"insert into tb_conselho_prof (cd_conselho_prof, ds_conselho_prof) values ('06', 'CRM')"_qs);
+        FrmMedico2 quick(f.session);
+        quick.show();
+        QTest::keyClicks(child<QLineEdit>(&quick, "edC_MEDI"), u"52341"_qs);
+        QTest::keyClicks(child<QLineEdit>(&quick, "edNOME"), u"ana paula ferreira"_qs);
+        child<QComboBox>(&quick, "cbCONSELHO_NOME")->setCurrentText(u"06 - CRM"_qs);
+        child<QPushButton>(&quick, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.db().query(u"select conselho_nome from medico"_qs).text(0, u"CONSELHO_NOME"_qs), u"06"_qs);
+    }
+
     // A new row draws its number once: passing through "Posto" again (Tab wrapping round)
     // draws nothing unless another post was chosen; a stored row keeps its code.
     void postLeftTwice_data()

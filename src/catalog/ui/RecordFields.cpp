@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/UserError.h"
+#include "common/ui/ChoiceBox.h"
 #include "common/ui/UpperCase.h"
 
 #include <QComboBox>
@@ -69,7 +70,7 @@ void RecordFields::load(const data::Rows &rows, int row, const QVariantMap &valu
         if (auto *edit = qobject_cast<QLineEdit *>(f.widget))
             edit->setText(text);
         else if (auto *box = qobject_cast<QComboBox *>(f.widget))
-            box->setCurrentIndex(box->findText(text) >= 0 ? box->findText(text) : 0);
+            common::showChoice(box, text);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(f.widget))
             plain->setPlainText(text);
     }
@@ -90,7 +91,7 @@ QVariantMap RecordFields::read() const
                 text.clear();
         }
         else if (auto *box = qobject_cast<QComboBox *>(f.widget))
-            text = box->currentText().trimmed();
+            text = common::chosenValue(box).trimmed();
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(f.widget))
             text = plain->toPlainText();
         QVariant v = text.isEmpty() ? QVariant() : QVariant(text);
