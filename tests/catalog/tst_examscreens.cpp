@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(db().scalarInt(u"select count(*) from define"_s), saved);
     }
 
-    // Typing in the picker moves to the first name that begins with the text, letter case
-    // counting; a title click shows the inactive exams too.
+    // Typing in the picker moves to the first name that begins with the text, typed in
+    // upper case as the names are stored; a title click shows the inactive exams too.
     void picker_data()
     {
         QTest::addColumn<QString>("typed");
@@ -292,7 +292,8 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("rows");
         QTest::newRow("GLI finds GLICOSE") << u"GLI"_s << false << u"GLI"_s << 2;
-        QTest::newRow("ure finds nothing: the first row stays") << u"ure"_s << false << u"GLI"_s << 2;
+        QTest::newRow("ure typed as URE finds UREIA") << u"ure"_s << false << u"URE"_s << 2;
+        QTest::newRow("XYZ finds nothing: the first row stays") << u"XYZ"_s << false << u"GLI"_s << 2;
         QTest::newRow("a title click shows the inactive exam") << u"HEM"_s << true << u"HEM"_s << 3;
     }
     void picker()

@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '002'"_qs), counter2);
     }
 
-    // The plan picker: prefix search with letter case, title order turning over, Enter choosing.
+    // The plan picker: prefix search typed in upper case, title order turning over, Enter choosing.
     void planPicker()
     {
         ReceptionFixture f;
@@ -349,8 +349,10 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 2);
         search->clear();
         grid->selectRow(0);
+        // The box types in upper case, as the names are stored.
         QTest::keyClicks(search, u"unib"_qs);
-        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(search->text(), u"UNIB"_qs);
+        QCOMPARE(grid->currentIndex().row(), 2);
         // Title clicks: code ascending, then descending.
         grid->horizontalHeader()->sectionClicked(0);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), u"001"_qs);
@@ -703,11 +705,12 @@ private slots:
         QCOMPARE(screen.currentCode(), u"001-0000000003"_qs);
         QCOMPARE(child<QPlainTextEdit>(&screen, "memoExames")->toPlainText(),
                  u"Exames solicitados para o paciente (CARLA)  - EXAME GLI - EXAME HEM."_qs);
-        // "ca" does not match: letter case counts.
+        // "br" is typed as "BR", as the names are stored.
         child<QLineEdit>(&screen, "edLocalizar")->clear();
         grid->selectRow(0);
-        QTest::keyClicks(child<QLineEdit>(&screen, "edLocalizar"), u"ca"_qs);
-        QCOMPARE(screen.currentCode(), u"001-0000000002"_qs);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edLocalizar"), u"br"_qs);
+        QCOMPARE(child<QLineEdit>(&screen, "edLocalizar")->text(), u"BR"_qs);
+        QCOMPARE(screen.currentCode(), u"001-0000000001"_qs);
 
         // "Código" orders by the requisition code.
         child<QCheckBox>(&screen, "chkCodigo")->click();

@@ -3,6 +3,7 @@
 #include "ui_PickerDialog.h"
 
 #include "common/ui/ListScreen.h"
+#include "common/ui/UpperCase.h"
 #include "session/Session.h"
 
 #include <QCheckBox>
@@ -47,6 +48,9 @@ PickerDialog::PickerDialog(session::Session &session, const QString &variant, Se
     bySecond->hide();
     m_list = new common::ListScreen(session.dialogs(), std::move(config), {.grid = ui->grid, .byCode = bySecond},
                                     this);
+    // Both boxes type in upper case, as the list's own search box does.
+    forceUpperCase(ui->edBusca);
+    forceUpperCase(ui->edBusca2);
     connect(ui->edBusca, &QLineEdit::textEdited, this, [this, bySecond](const QString &text) {
         bySecond->setChecked(false);
         m_list->search(text);
