@@ -251,7 +251,7 @@ data::Rows RegistrationService::priorities()
 
 data::Rows RegistrationService::companies(bool byName)
 {
-    return m_session.db().query(byName ? u"Select codigo, nome from empresa order by nome asc"_qs
+    return m_session.db().query(byName ? u"Select codigo, nome from empresa order by nome_ordem, id"_qs
                                        : u"Select codigo, nome from empresa"_qs);
 }
 

@@ -281,6 +281,62 @@ private slots:
         QCOMPARE(f.db().query(u"select conselho_nome from medico"_qs).text(0, u"CONSELHO_NOME"_qs), u"06"_qs);
     }
 
+    // Names listed as a Portuguese reader expects: accents and cedilla beside their plain
+    // letter, letter case set aside; a title click on the name keeps that order.
+    void portugueseNameOrder_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("titleClick");
+        for (const char *list : {"requisitions", "clients", "plans", "professionals"}) {
+            QTest::newRow(list) << QString::fromLatin1(list) << false;
+            QTest::newRow(qPrintable(QString::fromLatin1(list) + u", title click"_qs)) << QString::fromLatin1(list)
+                                                                                      << true;
+        }
+    }
+    void portugueseNameOrder()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, titleClick);
+        ReceptionFixture f;
+        const QStringList names{u"CREATINOFOSFOQUINASE"_qs, u"CÁLCIO TOTAL"_qs, u"ÁCIDO FÓLICO"_qs, u"BETA"_qs,
+                                u"ÇAÚBA"_qs, u"ACIDO URICO"_qs};
+        int n = 1;
+        for (const QString &name : names) {
+            const QString code = u"%1"_qs.arg(n++, 3, 10, QLatin1Char('0'));
+            f.addRequisition(u"001-0000000"_qs + code, u"0001X00"_qs + code, QDate(2025, 1, n), {{u"NOME"_qs, name}});
+            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs, {{u"c"_qs, code}, {u"n"_qs, name.left(30)}});
+            f.db().exec(u"insert into medico (c_medi, nome) values (:c, :n)"_qs, {{u"c"_qs, code}, {u"n"_qs, name.left(30)}});
+        }
+        std::unique_ptr<QDialog> screen;
+        QString gridName = u"grid"_qs;
+        int nameColumn = 0;
+        if (list == u"requisitions"_qs) {
+            screen = std::make_unique<FrmCadastroVisual>(f.session);
+            gridName = u"gridRequisicoes"_qs;
+            nameColumn = 3;
+        } else if (list == u"clients"_qs) {
+            screen = std::make_unique<FrmListaClientes>(f.session);
+        } else if (list == u"plans"_qs) {
+            screen = std::make_unique<FrmPegaconv>(f.session, u"FrmPegaconvIncluir"_qs);
+            nameColumn = 1;
+        } else {
+            screen = std::make_unique<FrmPegamedico>(f.session, u"FrmPegamedicoIncluir"_qs);
+            nameColumn = 1;
+        }
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *grid = screen->findChild<QTableView *>(gridName);
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->model()->rowCount(), names.size());
+        if (titleClick)
+            grid->horizontalHeader()->sectionClicked(nameColumn);
+        QStringList shown;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            shown << grid->model()->index(row, nameColumn).data().toString();
+        QCOMPARE(shown, (QStringList{u"ÁCIDO FÓLICO"_qs, u"ACIDO URICO"_qs, u"BETA"_qs, u"CÁLCIO TOTAL"_qs,
+                                     u"ÇAÚBA"_qs, u"CREATINOFOSFOQUINASE"_qs}));
+    }
+
     // A new row draws its number once: passing through "Posto" again (Tab wrapping round)
     // draws nothing unless another post was chosen; a stored row keeps its code.
     void postLeftTwice_data()
