@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+
+#include "common/ui/FormFit.h"
 
 using namespace reception;
 
@@ -335,6 +338,51 @@ private slots:
             shown << grid->model()->index(row, nameColumn).data().toString();
         QCOMPARE(shown, (QStringList{u"ÁCIDO FÓLICO"_qs, u"ACIDO URICO"_qs, u"BETA"_qs, u"CÁLCIO TOTAL"_qs,
                                      u"ÇAÚBA"_qs, u"CREATINOFOSFOQUINASE"_qs}));
+    }
+
+    // A name pasted longer than its column is cut at the column and the box says so; what
+    // is stored carries no space at either end. The e-mail types in lower case.
+    void namesCutAndTrimmed_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("stored");
+        const QString fifty = u"MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE"_qs; // 50 letters
+        QTest::newRow("fits: nothing said") << fifty << false << fifty;
+        QTest::newRow("longer: cut and told") << fifty + u" NETO"_qs << true << fifty;
+        QTest::newRow("cut at a space: no trailing space stored")
+            << u"MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQU E NETO"_qs << true
+            << u"MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQU"_qs;
+        QTest::newRow("spaces around trimmed") << u"  ANA  "_qs << false << u"ANA"_qs;
+    }
+    void namesCutAndTrimmed()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, told);
+        QFETCH(QString, stored);
+        ReceptionFixture f;
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
+                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"1234"_qs}, {u"C_CONV"_qs, u"001"_qs}});
+        FrmCadastro screen(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(u"001-0000000005"_qs));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QToolTip::hideText();
+        auto *name = child<QLineEdit>(&screen, "edNOME");
+        name->selectAll();
+        name->insert(pasted); // as a paste does
+        QCOMPARE(name->text().size(), std::min<qsizetype>(pasted.size(), 50));
+        QCOMPARE(QToolTip::isVisible() && QToolTip::text() == common::cutNotice(50), told);
+        auto *mail = child<QLineEdit>(&screen, "edEMAIL");
+        mail->clear();
+        QTest::keyClicks(mail, u"Jose@Exemplo.com"_qs);
+        QCOMPARE(mail->text(), u"jose@exemplo.com"_qs);
+        child<QPushButton>(&screen, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        const data::Rows row = f.db().query(u"select nome, email from paciente"_qs);
+        QCOMPARE(row.text(0, u"NOME"_qs), stored);
+        QCOMPARE(row.text(0, u"EMAIL"_qs), u"jose@exemplo.com"_qs);
     }
 
     // A new row draws its number once: passing through "Posto" again (Tab wrapping round)

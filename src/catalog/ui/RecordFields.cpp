@@ -21,13 +21,7 @@ void RecordFields::add(QLineEdit *edit, const QString &column, Kind kind)
     if (kind == Kind::Upper)
         forceUpperCase(edit);
     if (kind == Kind::Lower)
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            if (text != text.toLower()) {
-                const int at = edit->cursorPosition();
-                edit->setText(text.toLower());
-                edit->setCursorPosition(at);
-            }
-        });
+        forceLowerCase(edit);
     connect(edit, &QLineEdit::textEdited, this, &RecordFields::typed);
 }
 

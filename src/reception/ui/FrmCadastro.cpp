@@ -9,6 +9,7 @@
 #include "common/AgeText.h"
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
+#include "common/ui/UpperCase.h"
 #include "data/ColumnSizes.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -52,6 +53,7 @@ FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Recor
     ui->setupUi(this);
     setObjectName(m_traits.screenName);
     upperCaseFields(this, {u"EMAIL"_qs});
+    forceLowerCase(ui->edEMAIL);
     ui->edNU_TEMPGES->setValidator(new QIntValidator(0, 999, ui->edNU_TEMPGES));
     common::guarded(session.dialogs(), [&] {
         limitFields(this, data::columnSizes(session.db(), u"PACIENTE"_qs));

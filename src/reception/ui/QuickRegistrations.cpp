@@ -12,6 +12,7 @@
 #include "common/ui/ChoiceBox.h"
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/RecordForm.h"
+#include "common/ui/UpperCase.h"
 #include "data/ColumnSizes.h"
 #include "session/Session.h"
 
@@ -36,6 +37,8 @@ FrmMedico2::FrmMedico2(session::Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     upperCaseFields(this, {u"EMAIL"_qs, u"HOMEPAGE"_qs, u"SENHA"_qs});
+    forceLowerCase(ui->edEMAIL);
+    forceLowerCase(ui->edHOMEPAGE);
     common::guarded(session.dialogs(), [&] {
         limitFields(this, data::columnSizes(session.db(), u"MEDICO"_qs));
         // The same councils, stored the same way, as the professionals' own form.
