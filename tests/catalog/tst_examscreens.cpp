@@ -15,6 +15,7 @@
 #include "session/ui/ScreenRegistry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -321,10 +322,43 @@ private slots:
         if (typed != typed.toUpper())
             return;
         QTest::keyClick(child<QLineEdit>(&picker, "edPesquisa"), Qt::Key_Return);
-        QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(picker.chosenCode(), current);
         QVERIFY(!chosen.isEmpty());
+    }
+
+    // The exam picker by keyboard alone, as the plan and professional pickers: Enter in
+    // the search box chooses, the arrows move from there through the list, and Tab goes
+    // to the list before the buttons.
+    void pickerByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // pressed in turn after typing GL
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Enter in the search box") << QList<int>{Qt::Key_Return} << u"GLI"_s;
+        QTest::newRow("Down from the search box") << QList<int>{Qt::Key_Down, Qt::Key_Enter} << u"HDL"_s;
+        QTest::newRow("Down twice, Up once") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
+                                             << u"HDL"_s;
+        QTest::newRow("Tab to the list, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return} << u"HDL"_s;
+    }
+    void pickerByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, chosen);
+        exam(u"GLI"_s, u"GLICOSE"_s);
+        exam(u"HDL"_s, u"COLESTEROL HDL"_s);
+        exam(u"URE"_s, u"UREIA"_s);
+        catalog::FrmPegaExame picker(*m_session, u"FrmPegaExame"_s, {});
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto *grid = child<QTableView>(&picker, "gridExames");
+        auto *search = child<QLineEdit>(&picker, "edPesquisa");
+        QTRY_COMPARE(grid->model()->rowCount(), 3);
+        search->setFocus();
+        QTest::keyClicks(search, u"gl"_s);
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.chosenCode(), chosen);
     }
 
     // The "Grupo Novo" panel.

@@ -385,6 +385,36 @@ private slots:
         QCOMPARE(row.text(0, u"EMAIL"_qs), u"jose@exemplo.com"_qs);
     }
 
+    // The registration by keyboard alone: Tab runs through every box and every button of
+    // the toolbar and comes back to "Posto"; the save key is shown on its button.
+    void registrationTabOrderReachesTheButtons()
+    {
+        ReceptionFixture f;
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
+                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"1234"_qs}, {u"C_CONV"_qs, u"001"_qs}});
+        FrmCadastro screen(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(u"001-0000000005"_qs));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *post = child<QComboBox>(&screen, "cbLAB");
+        QTRY_COMPARE(focused(), post);
+        // Saved once by its key, "EXAMES" shows and joins the round.
+        QTest::keyClick(post, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(child<QPushButton>(&screen, "btnExames")->isVisible());
+        QTRY_COMPARE(focused(), post);
+        QStringList round;
+        for (int i = 0; i < 60 && (round.isEmpty() || focused() != post); ++i) {
+            tabOut(focused());
+            round << focused()->objectName();
+        }
+        QCOMPARE(round.last(), u"cbLAB"_qs);
+        for (const char *button : {"btnGravar", "btnCancelar", "btnExames", "btnSair"})
+            QVERIFY2(round.contains(QString::fromLatin1(button)), button);
+        QVERIFY(child<QPushButton>(&screen, "btnGravar")->text().contains(u"Ctrl+S"_qs));
+        QCOMPARE(f.dialogs.texts(), QStringList());
+    }
+
     // A new row draws its number once: passing through "Posto" again (Tab wrapping round)
     // draws nothing unless another post was chosen; a stored row keeps its code.
     void postLeftTwice_data()

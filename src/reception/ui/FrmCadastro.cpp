@@ -58,11 +58,17 @@ FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Recor
     common::guarded(session.dialogs(), [&] {
         limitFields(this, data::columnSizes(session.db(), u"PACIENTE"_qs));
     });
-    // The toolbar acts without taking the focus, so leaving a box is always the user's move.
+    // The toolbar is reached by Tab, never by a click: clicking it leaves a box without
+    // its check (a click is no move of the user's out of the box), while Tab into it
+    // checks the box left as any other Tab does.
     for (QPushButton *button : {ui->btnGravar, ui->btnCancelar, ui->btnExames, ui->btnSair})
-        button->setFocusPolicy(Qt::NoFocus);
-    // With no focus the save icon needs a key of its own, or a reception by keyboard stops here.
-    ui->btnGravar->setShortcut(QKeySequence::Save);
+        button->setFocusPolicy(Qt::TabFocus);
+    // Saving without leaving the box typed into, shown on the button itself (the text
+    // first: a button's text replaces its shortcut).
+    const QKeySequence save(QKeySequence::Save);
+    ui->btnGravar->setText(u"Gravar (%1)"_qs.arg(save.toString(QKeySequence::NativeText)));
+    ui->btnGravar->setShortcut(save);
+    ui->btnSair->setText(u"Sair (Esc)"_qs);
     for (QWidget *w : {static_cast<QWidget *>(ui->cbLAB), static_cast<QWidget *>(ui->edSEXO),
                        static_cast<QWidget *>(ui->edDATA_NASC), static_cast<QWidget *>(ui->edCRM),
                        static_cast<QWidget *>(ui->edC_CONV)})
