@@ -46,6 +46,15 @@ class TestReceptionScreens : public QObject
             QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
+    // A stored requisition that saves as it is: its professional and plan registered.
+    static void addCompleteRequisition(ReceptionFixture &f)
+    {
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
+                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"1234"_qs}, {u"C_CONV"_qs, u"001"_qs}});
+    }
+
     static void addFourPlans(ReceptionFixture &f)
     {
         for (const char *plan : {"001 UNIMED", "002 AMIL", "003 BRADESCO", "004 UNIBANCO SAUDE"})
@@ -361,10 +370,7 @@ private slots:
         QFETCH(bool, told);
         QFETCH(QString, stored);
         ReceptionFixture f;
-        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
-        f.db().exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
-        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
-                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"1234"_qs}, {u"C_CONV"_qs, u"001"_qs}});
+        addCompleteRequisition(f);
         FrmCadastro screen(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(u"001-0000000005"_qs));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -390,10 +396,7 @@ private slots:
     void registrationTabOrderReachesTheButtons()
     {
         ReceptionFixture f;
-        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
-        f.db().exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
-        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
-                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"1234"_qs}, {u"C_CONV"_qs, u"001"_qs}});
+        addCompleteRequisition(f);
         FrmCadastro screen(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(u"001-0000000005"_qs));
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
