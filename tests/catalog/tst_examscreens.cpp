@@ -10,12 +10,14 @@
 #include "catalog/ui/FrmExamesVisual.h"
 #include "catalog/ui/FrmPegaExame.h"
 #include "catalog/ui/Frmlaudos.h"
+#include "common/ui/AppStyle.h"
 #include "data/Db.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -325,6 +327,30 @@ private slots:
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(picker.chosenCode(), current);
         QVERIFY(!chosen.isEmpty());
+    }
+
+    // The report lines' grid sizes its columns once shown, in the program's style: no
+    // cell is cut, whatever the longest text or number of a column.
+    void reportLinesFitTheirColumns()
+    {
+        qApp->setStyleSheet(common::style::applicationStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        exam(u"AUR"_s, u"ÁCIDO ÚRICO"_s);
+        db().exec(u"insert into define (c_exame, controle, texto, define, unidade, normal, lim, lsm, aparece) values "
+                  "('AUR', 1, 'Ácido úrico sérico', 'ÁCIDO ÚRICO', 'mg/dL', 'Homens: 3,4 a 7,0 mg/dL', "
+                  "2.5, 1234567.25, 1)"_s);
+        catalog::Frmlaudos laudos(*m_session, u"Frmlaudos"_s, u"AUR"_s);
+        laudos.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&laudos));
+        auto *grid = child<QTableView>(&laudos, "gridLinhas");
+        QVERIFY(grid->model()->rowCount() >= 1);
+        QList<int> shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            shown << grid->columnWidth(c);
+        grid->resizeColumnsToContents(); // what each column needs to show its cells whole
+        for (int c = 0; c < grid->model()->columnCount() - 1; ++c)
+            QVERIFY2(shown.at(c) >= grid->columnWidth(c),
+                     qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
     }
 
     // The exam picker by keyboard alone, as the plan and professional pickers: Enter in
