@@ -1,6 +1,7 @@
 #include "catalog/CatalogTable.h"
 
 #include "common/UserError.h"
+#include "data/NameOrder.h"
 
 namespace catalog {
 
@@ -25,8 +26,10 @@ QString CatalogTable::checked(const QString &column) const
 
 data::Rows CatalogTable::list(const QString &orderColumn, bool descending)
 {
-    const QString order = orderColumn.isEmpty() ? m_listOrder
-                                                : checked(orderColumn) + (descending ? u" desc"_s : u" asc"_s);
+    // A name is listed in alphabetical order, by its key.
+    const QString order = orderColumn.isEmpty()
+                              ? data::orderColumn(m_table, m_listOrder)
+                              : data::orderColumn(m_table, checked(orderColumn)) + (descending ? u" desc"_s : u" asc"_s);
     // The ID breaks ties, so that rows of equal names keep one order between readings.
     return m_db.query(QStringLiteral("Select * from %1 order by %2, id").arg(m_table, order));
 }

@@ -442,11 +442,12 @@ void DemoCatalog::write(data::Executor &tx, const QString &codnet)
                         u"insert into tb_conselho_prof (cd_conselho_prof, ds_conselho_prof) values (:vcod, :vnome)"_s,
                         {{u"vcod"_s, code}, {u"vnome"_s, name}});
 
+    // CONSELHO_NOME holds the council's code, as the professionals' forms store it.
     const QList<QStringList> professionals{
-        {u"52341"_s, u"ANA PAULA FERREIRA"_s, u"CRM"_s, u"SP"_s, u"CLÍNICA GERAL"_s},
-        {u"87120"_s, u"CARLOS EDUARDO SOUZA"_s, u"CRM"_s, u"SP"_s, {}},
-        {u"40518"_s, u"MARIANA COSTA LIMA"_s, u"CRM"_s, u"MG"_s, {}},
-        {u"23877"_s, u"JOSÉ ROBERTO DIAS"_s, u"CRO"_s, u"SP"_s, {}}};
+        {u"52341"_s, u"ANA PAULA FERREIRA"_s, u"06"_s, u"SP"_s, u"CLÍNICA GERAL"_s},
+        {u"87120"_s, u"CARLOS EDUARDO SOUZA"_s, u"06"_s, u"SP"_s, {}},
+        {u"40518"_s, u"MARIANA COSTA LIMA"_s, u"06"_s, u"MG"_s, {}},
+        {u"23877"_s, u"JOSÉ ROBERTO DIAS"_s, u"08"_s, u"SP"_s, {}}};
     for (const QStringList &m : professionals)
         insertIfMissing(tx, u"Select count(*) from medico where c_medi = :vcod"_s,
                         u"insert into medico (c_medi, nome, conselho_nome, conselho_uf, cidade, estado, codnet) "

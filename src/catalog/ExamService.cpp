@@ -42,7 +42,7 @@ ExamPrice ExamService::priceOf(const data::Rows &exams, int row, const QString &
 
 data::Rows ExamService::plans()
 {
-    return m_db.query(QStringLiteral("Select * from convenio order by nome"));
+    return m_db.query(QStringLiteral("Select * from convenio order by nome_ordem, id"));
 }
 
 reports::PrintJob ExamService::priceList(const QString &planCode, const QString &templatePath)
@@ -55,7 +55,7 @@ reports::PrintJob ExamService::priceList(const QString &planCode, const QString 
     columns += QStringLiteral(", cod, cod1, cod2, cod3, cod4");
     for (int n = 1; n <= 15; ++n)
         columns += QStringLiteral(", ch%1").arg(n);
-    data::Rows exams = m_db.query(QStringLiteral("Select %1 from exame order by nome").arg(columns));
+    data::Rows exams = m_db.query(QStringLiteral("Select %1 from exame order by nome_ordem, id").arg(columns));
 
     const QString cTab = plan.isEmpty() ? QString() : plan.text(0, QStringLiteral("C_TAB"));
     const QVariant vUs = plan.isEmpty() ? QVariant() : plan.value(0, QStringLiteral("V_US"));

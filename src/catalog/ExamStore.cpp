@@ -2,6 +2,7 @@
 
 #include "catalog/RowUpdate.h"
 #include "data/Executor.h"
+#include "data/NameOrder.h"
 
 namespace catalog {
 
@@ -20,9 +21,11 @@ QString orderClause(const QString &column, bool descending, const QString &fallb
         return columns;
     }();
     const QString upper = column.toUpper();
+    // A name is listed in alphabetical order, by its key.
     if (!orderable.contains(upper))
-        return QStringLiteral(" order by ") + fallback;
-    return QStringLiteral(" order by ") + upper + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+        return QStringLiteral(" order by ") + data::orderColumn(QStringLiteral("EXAME"), fallback);
+    return QStringLiteral(" order by ") + data::orderColumn(QStringLiteral("EXAME"), upper)
+        + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
 }
 
 bool blank(const QVariant &value)

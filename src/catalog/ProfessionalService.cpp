@@ -42,9 +42,17 @@ void ProfessionalService::remove(int id)
     m_table.remove(id);
 }
 
-QStringList ProfessionalService::councils()
+QList<std::pair<QString, QString>> ProfessionalService::councils()
 {
-    return textsOf(m_db.query(u"Select cd_conselho_prof from tb_conselho_prof order by cd_conselho_prof"_s), u"CD_CONSELHO_PROF"_s);
+    const data::Rows rows =
+        m_db.query(u"Select cd_conselho_prof, ds_conselho_prof from tb_conselho_prof order by cd_conselho_prof"_s);
+    QList<std::pair<QString, QString>> councils;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString code = rows.text(i, u"CD_CONSELHO_PROF"_s).trimmed();
+        const QString name = rows.text(i, u"DS_CONSELHO_PROF"_s).trimmed();
+        councils.append({code, name.isEmpty() || name == code ? code : code + u" - "_s + name});
+    }
+    return councils;
 }
 
 } // namespace catalog

@@ -16,8 +16,9 @@ public:
     static bool isComplete(const QVariantMap &values);
     int save(int id, QVariantMap values, const QString &codnet);
     void remove(int id);
-    // The councils offered in "Conselho" (TB_CONSELHO_PROF.CD_CONSELHO_PROF).
-    QStringList councils();
+    // The councils offered in "Conselho": each code (TB_CONSELHO_PROF.CD_CONSELHO_PROF,
+    // what MEDICO.CONSELHO_NOME stores) with the text the list shows, "06 - CRM".
+    QList<std::pair<QString, QString>> councils();
 
 private:
     data::Executor &m_db;

@@ -87,6 +87,58 @@ void createMissingIndexes(Db &db, const QString &script, const std::function<voi
     }
 }
 
+// A function or trigger of the script, with its own terminator, ready to run alone.
+QString psqlBlock(const QString &script, const QString &kind, const QString &name)
+{
+    const QRegularExpression block(QStringLiteral("CREATE\\s+%1\\s+%2\\b.*?END\\^").arg(kind, name),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = block.match(script);
+    if (!m.hasMatch())
+        throw DbError(QStringLiteral("O script do banco de dados não traz %1.").arg(name));
+    return QStringLiteral("SET TERM ^ ;\n") + m.captured(0) + QStringLiteral("\nSET TERM ; ^\n");
+}
+
+bool exists(Db &db, const QString &sql, const QString &name)
+{
+    return db.scalarInt(sql, {{QStringLiteral("n"), name}}) > 0;
+}
+
+// Names are listed in alphabetical order by a key the database keeps beside them
+// (NOME_ORDEM, see the script). A database made by an older version gets the function,
+// the key columns and their triggers now, and the keys of the rows it holds, once; the
+// indexes on the keys follow with the other missing indexes.
+void addNameOrderKeys(Db &db, const QString &script, const std::function<void(const QString &)> &progress)
+{
+    if (!exists(db, QStringLiteral("select count(*) from rdb$functions where rdb$function_name = :n"),
+                QStringLiteral("ORDEM_ALFABETICA")))
+        db.executeScript(psqlBlock(script, QStringLiteral("FUNCTION"), QStringLiteral("ORDEM_ALFABETICA")));
+    static const QRegularExpression trigger(QStringLiteral("CREATE TRIGGER (TRG_\\w+_NOME_ORDEM) FOR (\\w+)"));
+    for (auto it = trigger.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1), table = m.captured(2);
+        if (exists(db, QStringLiteral("select count(*) from rdb$triggers where rdb$trigger_name = :n"), name))
+            continue;
+        const qint64 width = db.scalarInt(
+            QStringLiteral("select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
+                           "on f.rdb$field_name = rf.rdb$field_source "
+                           "where rf.rdb$relation_name = :t and rf.rdb$field_name = 'NOME'"),
+            {{QStringLiteral("t"), table}});
+        if (db.scalarInt(QStringLiteral("select count(*) from rdb$relation_fields where rdb$relation_name = :t "
+                                        "and rdb$field_name = 'NOME_ORDEM'"),
+                         {{QStringLiteral("t"), table}})
+            == 0)
+            db.executeScript(QStringLiteral("alter table %1 add NOME_ORDEM varchar(%2);")
+                                 .arg(table, QString::number(std::max<qint64>(width, 1))));
+        if (progress)
+            progress(QStringLiteral("Atualizando o banco de dados: ordem alfabética de %1…").arg(table));
+        // Keys first, then the trigger: a start stopped in between fills what is left next time.
+        db.exec(QStringLiteral("update %1 set nome_ordem = ordem_alfabetica(nome) "
+                               "where nome is not null and nome_ordem is null")
+                    .arg(table));
+        db.executeScript(psqlBlock(script, QStringLiteral("TRIGGER"), name));
+    }
+}
+
 } // namespace
 
 bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
@@ -118,6 +170,7 @@ bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
                                          "ou restaure um backup.")
                               .arg(missing.join(QStringLiteral(", ")), s.database));
         widenPasswordColumn(db);
+        addNameOrderKeys(db, script, initial.progress);
         createMissingIndexes(db, script, initial.progress);
     }
     // Each single row is written only where it is missing.

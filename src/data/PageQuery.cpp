@@ -1,6 +1,7 @@
 #include "data/PageQuery.h"
 
 #include "data/DbError.h"
+#include "data/NameOrder.h"
 
 #include <QRegularExpression>
 
@@ -44,8 +45,11 @@ PageQuery::PageQuery(QString from, QString where, Params params, QString keyColu
 
 void PageQuery::setOrder(QList<Order> order)
 {
-    for (const Order &o : order)
+    for (Order &o : order) {
         requirePlainColumn(o.column, QStringLiteral("Coluna inválida para ordenar a lista"));
+        // A name is listed in alphabetical order, by its key.
+        o.column = orderColumn(m_from, o.column);
+    }
     m_order = std::move(order);
 }
 
@@ -184,9 +188,18 @@ QVariantList PageQuery::firstStartingWith(Executor &db, const QString &column, c
     const QString own = m_where.isEmpty() ? QString() : QStringLiteral(" and (") + m_where + QLatin1Char(')');
     const QString matches = column + QStringLiteral(" starting with :kprefix");
     QString text;
-    if (!m_order.isEmpty() && m_order.first().column.compare(column, Qt::CaseInsensitive) == 0) {
+    const QString lead = m_order.isEmpty() ? QString() : m_order.first().column;
+    if (lead.compare(column, Qt::CaseInsensitive) == 0) {
         // Searching the column the list is ordered by: its index starts right at the prefix.
         text = QStringLiteral("select first 1 * from %1 where %2%3 order by %4").arg(m_from, matches, own, orderBy(false));
+    } else if (nameOfKey(lead).compare(column, Qt::CaseInsensitive) == 0) {
+        // Searching the name the list is ordered by through its alphabetical key: every name
+        // beginning with the prefix has a key beginning with the prefix's key, so the walk
+        // starts there and stays among those keys, where the name is compared letter by
+        // letter ("|| ''" keeps the server walking the key's index in order).
+        text = QStringLiteral("select first 1 * from %1 where %2 starting with %3 and %4 || '' starting with :kprefix%5 "
+                              "order by %6")
+                   .arg(m_from, lead, keyOfParameter(QStringLiteral("kprefix")), column, own, orderBy(false));
     } else {
         // Another column: two ways to find the row, each cheap where the other is not.
         // Few rows begin with the prefix: read them through that column's index and order

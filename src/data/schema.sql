@@ -9,6 +9,35 @@
 */
 
 /* ------------------------------------------------------------------------
+   Alphabetical order of names
+   ------------------------------------------------------------------------ */
+
+/* Names are listed as a Portuguese reader expects them, accents and cedilla
+   beside their plain letter (ÁCIDO FÓLICO among the A's, CÁLCIO before
+   CREATININA) and letter case set aside. Tables listed by name keep the key
+   beside the name, filled by a trigger, in NOME_ORDEM, indexed with ID so
+   that a list pages in that order; searches and equality still compare the
+   name itself, letter by letter. */
+SET TERM ^ ;
+
+CREATE FUNCTION ORDEM_ALFABETICA (TEXTO VARCHAR(250)) RETURNS VARCHAR(250)
+AS
+DECLARE VARIABLE T VARCHAR(250);
+BEGIN
+    T = UPPER(TEXTO);
+    T = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(T, 'À', 'A'), 'Á', 'A'), 'Â', 'A'), 'Ã', 'A'), 'Ä', 'A'), 'Å', 'A');
+    T = REPLACE(REPLACE(REPLACE(REPLACE(T, 'È', 'E'), 'É', 'E'), 'Ê', 'E'), 'Ë', 'E');
+    T = REPLACE(REPLACE(REPLACE(REPLACE(T, 'Ì', 'I'), 'Í', 'I'), 'Î', 'I'), 'Ï', 'I');
+    T = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(T, 'Ò', 'O'), 'Ó', 'O'), 'Ô', 'O'), 'Õ', 'O'), 'Ö', 'O');
+    T = REPLACE(REPLACE(REPLACE(REPLACE(T, 'Ù', 'U'), 'Ú', 'U'), 'Û', 'U'), 'Ü', 'U');
+    T = REPLACE(REPLACE(REPLACE(T, 'Ç', 'C'), 'Ñ', 'N'), 'Ý', 'Y');
+    RETURN T;
+END^
+
+SET TERM ; ^
+
+
+/* ------------------------------------------------------------------------
    Requisitions and results
    ------------------------------------------------------------------------ */
 
@@ -21,6 +50,7 @@ CREATE TABLE PACIENTE (
     HORARIO             VARCHAR(5),
     D_ENTREGA           DATE,
     NOME                VARCHAR(50),
+    NOME_ORDEM          VARCHAR(50),
     DATA_NASC           DATE,
     IDADE               VARCHAR(5),
     SEXO                VARCHAR(1),
@@ -110,6 +140,20 @@ CREATE TABLE PACIENTE (
     CONSTRAINT PK_PACIENTE PRIMARY KEY (ID),
     CONSTRAINT UQ_PACIENTE_CODIGO_INT UNIQUE (CODIGO_INT)
 );
+
+SET TERM ^ ;
+
+CREATE TRIGGER TRG_PACIENTE_NOME_ORDEM FOR PACIENTE
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+    NEW.NOME_ORDEM = ORDEM_ALFABETICA(NEW.NOME);
+END^
+
+SET TERM ; ^
+
+CREATE INDEX IX_PACIENTE_NOME_ORDEM ON PACIENTE (NOME_ORDEM, ID);
+CREATE DESCENDING INDEX IX_PACIENTE_NOME_ORDEM_D ON PACIENTE (NOME_ORDEM, ID);
 
 /* The requisition list reads by pages in the order of any of its columns, the row's
    ID breaking ties: each order has an index in both directions, so a page costs the
@@ -333,6 +377,7 @@ SET TERM ; ^
 CREATE TABLE EXAME (
     C_EXAME             VARCHAR(5),
     NOME                VARCHAR(35),
+    NOME_ORDEM          VARCHAR(35),
     C_SECAO             VARCHAR(3),
     SEXO                VARCHAR(1),
     PRAZO               SMALLINT,
@@ -413,6 +458,19 @@ CREATE TABLE EXAME (
     CONSTRAINT PK_EXAME PRIMARY KEY (ID),
     CONSTRAINT UQ_EXAME_C_EXAME UNIQUE (C_EXAME)
 );
+
+SET TERM ^ ;
+
+CREATE TRIGGER TRG_EXAME_NOME_ORDEM FOR EXAME
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+    NEW.NOME_ORDEM = ORDEM_ALFABETICA(NEW.NOME);
+END^
+
+SET TERM ; ^
+
+CREATE INDEX IX_EXAME_NOME_ORDEM ON EXAME (NOME_ORDEM, ID);
 
 CREATE INDEX IX_EXAME_NOME ON EXAME (NOME);
 
@@ -558,6 +616,7 @@ SET TERM ; ^
 CREATE TABLE CONVENIO (
     C_CONV              VARCHAR(3),
     NOME                VARCHAR(30),
+    NOME_ORDEM          VARCHAR(30),
     RAZAO               VARCHAR(100),
     C_TAB               VARCHAR(8),
     V_US                DOUBLE PRECISION,
@@ -586,6 +645,19 @@ CREATE TABLE CONVENIO (
     CONSTRAINT PK_CONVENIO PRIMARY KEY (ID),
     CONSTRAINT UQ_CONVENIO_C_CONV UNIQUE (C_CONV)
 );
+
+SET TERM ^ ;
+
+CREATE TRIGGER TRG_CONVENIO_NOME_ORDEM FOR CONVENIO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+    NEW.NOME_ORDEM = ORDEM_ALFABETICA(NEW.NOME);
+END^
+
+SET TERM ; ^
+
+CREATE INDEX IX_CONVENIO_NOME_ORDEM ON CONVENIO (NOME_ORDEM, ID);
 
 CREATE INDEX IX_CONVENIO_NOME ON CONVENIO (NOME);
 
@@ -618,6 +690,7 @@ CREATE INDEX IX_CONTATO_C_CONV ON CONTATO (C_CONV);
 CREATE TABLE MEDICO (
     C_MEDI              VARCHAR(15),
     NOME                VARCHAR(30),
+    NOME_ORDEM          VARCHAR(30),
     CONSELHO_NOME       VARCHAR(50),
     CONSELHO_UF         VARCHAR(2),
     SENHA               VARCHAR(20),
@@ -641,6 +714,19 @@ CREATE TABLE MEDICO (
     CONSTRAINT UQ_MEDICO_C_MEDI UNIQUE (C_MEDI)
 );
 
+SET TERM ^ ;
+
+CREATE TRIGGER TRG_MEDICO_NOME_ORDEM FOR MEDICO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+    NEW.NOME_ORDEM = ORDEM_ALFABETICA(NEW.NOME);
+END^
+
+SET TERM ; ^
+
+CREATE INDEX IX_MEDICO_NOME_ORDEM ON MEDICO (NOME_ORDEM, ID);
+
 CREATE INDEX IX_MEDICO_NOME ON MEDICO (NOME);
 
 CREATE TABLE TB_CONSELHO_PROF (
@@ -651,6 +737,7 @@ CREATE TABLE TB_CONSELHO_PROF (
 CREATE TABLE EMPRESA (
     CODIGO              VARCHAR(10),
     NOME                VARCHAR(150),
+    NOME_ORDEM          VARCHAR(150),
     ENDERECO            VARCHAR(150),
     TELEFONE            VARCHAR(50),
     OBS                 BLOB SUB_TYPE 0,
@@ -661,6 +748,19 @@ CREATE TABLE EMPRESA (
     CONSTRAINT PK_EMPRESA PRIMARY KEY (ID),
     CONSTRAINT UQ_EMPRESA_CODIGO UNIQUE (CODIGO)
 );
+
+SET TERM ^ ;
+
+CREATE TRIGGER TRG_EMPRESA_NOME_ORDEM FOR EMPRESA
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+    NEW.NOME_ORDEM = ORDEM_ALFABETICA(NEW.NOME);
+END^
+
+SET TERM ; ^
+
+CREATE INDEX IX_EMPRESA_NOME_ORDEM ON EMPRESA (NOME_ORDEM, ID);
 
 CREATE INDEX IX_EMPRESA_NOME ON EMPRESA (NOME);
 

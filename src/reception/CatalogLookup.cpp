@@ -1,6 +1,7 @@
 #include "reception/CatalogLookup.h"
 
 #include "data/Executor.h"
+#include "data/NameOrder.h"
 
 
 namespace reception {
@@ -10,8 +11,10 @@ data::Rows CatalogLookup::ordered(const QString &table, const QString &defaultCo
 {
     const QString column = orderColumn.isEmpty() ? defaultColumn : orderColumn;
     data::requirePlainColumn(column, QStringLiteral("Coluna inválida para ordenar a lista"));
+    // A name is listed in alphabetical order, by its key.
+    const QString key = data::orderColumn(table, column);
     return m_db.query(QStringLiteral("Select * from %1 order by %2 %3")
-                          .arg(table, column, descending ? QStringLiteral("desc") : QStringLiteral("asc")));
+                          .arg(table, key, descending ? QStringLiteral("desc") : QStringLiteral("asc")));
 }
 
 data::Rows CatalogLookup::plans(const QString &orderColumn, bool descending)

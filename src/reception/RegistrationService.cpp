@@ -133,6 +133,32 @@ QString RegistrationService::checkBirthDate(const QDate &birth, const QDate &tod
     return {};
 }
 
+std::optional<QString> RegistrationService::professionalName(const QString &crm)
+{
+    const data::Rows rows =
+        m_session.db().query(u"select nome from medico where c_medi = :vcod"_qs, {{u"vcod"_qs, crm.trimmed()}});
+    return rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.text(0, u"NOME"_qs));
+}
+
+std::optional<QString> RegistrationService::planName(const QString &plan)
+{
+    const data::Rows rows =
+        m_session.db().query(u"select nome from convenio where c_conv = :vcod"_qs, {{u"vcod"_qs, plan.trimmed()}});
+    return rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.text(0, u"NOME"_qs));
+}
+
+QString RegistrationService::unknownProfessional(const QString &crm)
+{
+    return u"Profissional %1 não cadastrado. Escolha-o em \"Localizar Médicos\" ou cadastre-o em "
+           "\"Cadastro de Médicos\"."_qs.arg(crm.trimmed());
+}
+
+QString RegistrationService::unknownPlan(const QString &plan)
+{
+    return u"Convênio %1 não cadastrado. Escolha-o em \"Localizar Convênio\" ou cadastre-o em "
+           "\"Cadastro de Convênios\"."_qs.arg(plan.trimmed());
+}
+
 bool RegistrationService::isComplete(const Record &record)
 {
     for (const char *column : {"LAB", "C_PACIENTE", "CODIGO_INT", "NOME", "SEXO", "CRM", "C_CONV", "D_CADASTRO"})
@@ -147,6 +173,11 @@ void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew
         throw common::Refusal(incomplete());
     m_session.requireRight(u"CADASTRO"_qs);
     data::Db &db = m_session.db();
+    for (auto it = record.begin(); it != record.end(); ++it)
+        if (it.value().typeId() == QMetaType::QString)
+            it.value() = it.value().toString().trimmed();
+    if (record.contains(u"EMAIL"_qs))
+        record.insert(u"EMAIL"_qs, record.value(u"EMAIL"_qs).toString().toLower());
     const data::Rows plan = db.query(u"Select c_conv, fatura, nome from convenio where c_conv = :vcod"_qs,
                                      {{u"vcod"_qs, record.value(u"C_CONV"_qs)}});
     record.insert(u"FATURADO"_qs, plan.isEmpty() ? QString() : plan.text(0, u"FATURA"_qs).left(1));
@@ -159,6 +190,19 @@ void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew
     record.insert(u"ENTREGA"_qs, 0.0);
 
     const RegistrationTraits &traits = traitsOf(kind);
+    // The name beside each code is the catalog's, whatever the screen showed.
+    const auto resolveCodes = [&](const QVariantMap &stored) {
+        const QString crm = record.value(u"CRM"_qs).toString();
+        if (const auto name = professionalName(crm))
+            record.insert(u"NO_MEDICO"_qs, *name);
+        else if (isNew || crm != stored.value(u"CRM"_qs).toString().trimmed())
+            throw common::TextError(unknownProfessional(crm));
+        const QString plan = record.value(u"C_CONV"_qs).toString();
+        if (const auto name = planName(plan))
+            record.insert(u"D_CONV"_qs, *name);
+        else if (isNew || plan != stored.value(u"C_CONV"_qs).toString().trimmed())
+            throw common::TextError(unknownPlan(plan));
+    };
     const auto write = [&](data::Executor &tx) {
         RequisitionStore store(tx);
         if (!isNew) {
@@ -181,13 +225,17 @@ void RegistrationService::save(Record &record, RegistrationKind kind, bool isNew
         session::ActivityLog(tx).append(entry);
     };
     if (isNew) {
+        resolveCodes({});
         data::Transaction tx(db);
         write(tx);
         tx.commit();
     } else {
         // Deleted on another workstation while it was being edited: told, not silently lost.
         data::RequisitionWrite::run(db, record.value(u"CODIGO_INT"_qs).toString(),
-                                    [&](data::RequisitionWrite &w) { write(w.tx()); });
+                                    [&](data::RequisitionWrite &w) {
+                                        resolveCodes(w.row());
+                                        write(w.tx());
+                                    });
     }
 }
 
@@ -203,7 +251,7 @@ data::Rows RegistrationService::priorities()
 
 data::Rows RegistrationService::companies(bool byName)
 {
-    return m_session.db().query(byName ? u"Select codigo, nome from empresa order by nome asc"_qs
+    return m_session.db().query(byName ? u"Select codigo, nome from empresa order by nome_ordem, id"_qs
                                        : u"Select codigo, nome from empresa"_qs);
 }
 

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <optional>
+
 namespace session { class Session; }
 
 namespace reception {
@@ -73,8 +75,18 @@ public:
     static QString checkBirthDate(const QDate &birth, const QDate &today = QDate::currentDate());
     static bool isComplete(const Record &record);
 
-    // Checks, completes (FATURADO from the plan, NO_USUARIO, EMPRESA_COD, ENTREGA) and
-    // stores the record; a new row is inserted together with its log row.
+    // The catalog's name of a professional (MEDICO.C_MEDI) or plan (CONVENIO.C_CONV) typed
+    // by its code; nullopt when no such code is registered.
+    std::optional<QString> professionalName(const QString &crm);
+    std::optional<QString> planName(const QString &plan);
+    static QString unknownProfessional(const QString &crm);
+    static QString unknownPlan(const QString &plan);
+
+    // Checks, completes (NO_MEDICO and D_CONV from the codes, FATURADO from the plan,
+    // NO_USUARIO, EMPRESA_COD, ENTREGA) and stores the record; a new row is inserted
+    // together with its log row. Texts are stored without surrounding spaces and the
+    // e-mail in lower case. A professional or plan code that is not registered is refused,
+    // unless a stored row keeps the one it already had (a professional deleted since).
     void save(Record &record, RegistrationKind kind, bool isNew);
 
     data::Rows posts();

@@ -483,7 +483,7 @@ private slots:
         type(&form, "edC_MEDI", u"123"_s);
         type(&form, "edNOME", u"ana"_s);
         type(&form, "edEMAIL", u"Ana@Lab.com"_s);
-        child<QComboBox>(&form, "cbCONSELHO_NOME")->setCurrentText(u"CRM"_s);
+        child<QComboBox>(&form, "cbCONSELHO_NOME")->setCurrentText(u"CRM - MEDICINA"_s);
         click(&form, "btnGravar");
         QVERIFY(form.isVisible());
         QVERIFY(child<QPushButton>(&form, "btnExcluir")->isEnabled());
@@ -496,6 +496,48 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(db().scalar(u"select nome from medico"_s).toString(), u"ANA"_s);
     }
+    // "Conselho" lists the councils' codes with their names and stores the code; a stored
+    // value the list does not hold is shown and saved back as it was, never emptied.
+    void councilKeptOnEdit_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("chosen"); // the item picked before saving, or empty
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("saved");
+        QTest::newRow("value the list lacks kept") << QVariant(u"CRM"_s) << QString() << u"CRM"_s
+                                                   << QVariant(u"CRM"_s);
+        QTest::newRow("code from the list shown with its name")
+            << QVariant(u"06"_s) << QString() << u"06 - CRM"_s << QVariant(u"06"_s);
+        QTest::newRow("no council stays empty") << QVariant() << QString() << QString() << QVariant();
+        QTest::newRow("council chosen stores its code") << QVariant(u"CRM"_s) << u"08 - CRO"_s << u"08 - CRO"_s
+                                                         << QVariant(u"08"_s);
+    }
+    void councilKeptOnEdit()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, chosen);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, saved);
+        db().exec(u"insert into tb_conselho_prof (cd_conselho_prof, ds_conselho_prof) values ('06', 'CRM')"_s);
+        db().exec(u"insert into tb_conselho_prof (cd_conselho_prof, ds_conselho_prof) values ('08', 'CRO')"_s);
+        db().exec(u"insert into medico (c_medi, nome, conselho_nome) values ('52341', 'ANA PAULA FERREIRA', :c)"_s,
+                  {{u"c"_s, stored}});
+        catalog::FrmMedicos form(session(), db().scalar(u"select id from medico"_s).toInt());
+        form.show();
+        auto *council = child<QComboBox>(&form, "cbCONSELHO_NOME");
+        QCOMPARE(council->currentText(), shown.isEmpty() || !chosen.isEmpty() ? stored.toString() : shown);
+        if (!chosen.isEmpty())
+            council->setCurrentText(chosen);
+        QCOMPARE(council->currentText(), shown);
+        auto *phone = child<QLineEdit>(&form, "edNO_FONE");
+        phone->setFocus();
+        phone->home(false);
+        QTest::keyClicks(phone, u"016999998888"_s);
+        click(&form, "btnGravar");
+        QCOMPARE(db().scalar(u"select conselho_nome from medico"_s), saved);
+        QCOMPARE(db().scalar(u"select no_fone from medico"_s).toString(), u"(016)99999-8888"_s);
+    }
+
     // Masked boxes store what was typed with the mask's characters, and NULL when left empty.
     void maskedBoxes_data()
     {

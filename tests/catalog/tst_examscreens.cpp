@@ -10,11 +10,14 @@
 #include "catalog/ui/FrmExamesVisual.h"
 #include "catalog/ui/FrmPegaExame.h"
 #include "catalog/ui/Frmlaudos.h"
+#include "common/ui/AppStyle.h"
 #include "data/Db.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -283,8 +286,8 @@ private slots:
         QCOMPARE(db().scalarInt(u"select count(*) from define"_s), saved);
     }
 
-    // Typing in the picker moves to the first name that begins with the text, letter case
-    // counting; a title click shows the inactive exams too.
+    // Typing in the picker moves to the first name that begins with the text, typed in
+    // upper case as the names are stored; a title click shows the inactive exams too.
     void picker_data()
     {
         QTest::addColumn<QString>("typed");
@@ -292,7 +295,8 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("rows");
         QTest::newRow("GLI finds GLICOSE") << u"GLI"_s << false << u"GLI"_s << 2;
-        QTest::newRow("ure finds nothing: the first row stays") << u"ure"_s << false << u"GLI"_s << 2;
+        QTest::newRow("ure typed as URE finds UREIA") << u"ure"_s << false << u"URE"_s << 2;
+        QTest::newRow("XYZ finds nothing: the first row stays") << u"XYZ"_s << false << u"GLI"_s << 2;
         QTest::newRow("a title click shows the inactive exam") << u"HEM"_s << true << u"HEM"_s << 3;
     }
     void picker()
@@ -320,10 +324,67 @@ private slots:
         if (typed != typed.toUpper())
             return;
         QTest::keyClick(child<QLineEdit>(&picker, "edPesquisa"), Qt::Key_Return);
-        QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(picker.chosenCode(), current);
         QVERIFY(!chosen.isEmpty());
+    }
+
+    // The report lines' grid sizes its columns once shown, in the program's style: no
+    // cell is cut, whatever the longest text or number of a column.
+    void reportLinesFitTheirColumns()
+    {
+        qApp->setStyleSheet(common::style::applicationStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        exam(u"AUR"_s, u"ÁCIDO ÚRICO"_s);
+        db().exec(u"insert into define (c_exame, controle, texto, define, unidade, normal, lim, lsm, aparece) values "
+                  "('AUR', 1, 'Ácido úrico sérico', 'ÁCIDO ÚRICO', 'mg/dL', 'Homens: 3,4 a 7,0 mg/dL', "
+                  "2.5, 1234567.25, 1)"_s);
+        catalog::Frmlaudos laudos(*m_session, u"Frmlaudos"_s, u"AUR"_s);
+        laudos.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&laudos));
+        auto *grid = child<QTableView>(&laudos, "gridLinhas");
+        QVERIFY(grid->model()->rowCount() >= 1);
+        QList<int> shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            shown << grid->columnWidth(c);
+        grid->resizeColumnsToContents(); // what each column needs to show its cells whole
+        for (int c = 0; c < grid->model()->columnCount() - 1; ++c)
+            QVERIFY2(shown.at(c) >= grid->columnWidth(c),
+                     qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
+    }
+
+    // The exam picker by keyboard alone, as the plan and professional pickers: Enter in
+    // the search box chooses, the arrows move from there through the list, and Tab goes
+    // to the list before the buttons.
+    void pickerByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // pressed in turn after typing GL
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Enter in the search box") << QList<int>{Qt::Key_Return} << u"GLI"_s;
+        QTest::newRow("Down from the search box") << QList<int>{Qt::Key_Down, Qt::Key_Enter} << u"HDL"_s;
+        QTest::newRow("Down twice, Up once") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
+                                             << u"HDL"_s;
+        QTest::newRow("Tab to the list, Enter") << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return} << u"HDL"_s;
+    }
+    void pickerByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, chosen);
+        exam(u"GLI"_s, u"GLICOSE"_s);
+        exam(u"HDL"_s, u"COLESTEROL HDL"_s);
+        exam(u"URE"_s, u"UREIA"_s);
+        catalog::FrmPegaExame picker(*m_session, u"FrmPegaExame"_s, {});
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto *grid = child<QTableView>(&picker, "gridExames");
+        auto *search = child<QLineEdit>(&picker, "edPesquisa");
+        QTRY_COMPARE(grid->model()->rowCount(), 3);
+        search->setFocus();
+        QTest::keyClicks(search, u"gl"_s);
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(picker.chosenCode(), chosen);
     }
 
     // The "Grupo Novo" panel.

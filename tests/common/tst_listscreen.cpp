@@ -125,7 +125,10 @@ private slots:
         for (const bool paged : {false, true}) {
             const QString kind = paged ? u"paged: "_s : u"whole: "_s;
             QTest::newRow(qPrintable(kind + u"first of two names with the prefix"_s)) << paged << false << u"MAR"_s << u"MARCOS"_s;
-            QTest::newRow(qPrintable(kind + u"letter case counts"_s)) << paged << false << u"mar"_s << u"ANA"_s;
+            QTest::newRow(qPrintable(kind + u"typed in lower case, found in upper case"_s))
+                << paged << false << u"mar"_s << u"MARCOS"_s;
+            QTest::newRow(qPrintable(kind + u"apostrophe typed as it is"_s)) << paged << false << u"d'a"_s
+                                                                             << u"D'ÁVILA"_s;
             QTest::newRow(qPrintable(kind + u"by code"_s)) << paged << true << u"U3"_s << u"MARIA"_s;
             QTest::newRow(qPrintable(kind + u"no match moves nothing"_s)) << paged << false << u"Z"_s << u"ANA"_s;
         }
@@ -136,6 +139,7 @@ private slots:
         QFETCH(bool, byCode);
         QFETCH(QString, typed);
         QFETCH(QString, lands);
+        add(u"D'ÁVILA"_s, u"U5"_s);
         ScriptedDialogs dialogs;
         // A page of two rows: with paging, MARIA and MARCOS lie beyond the first page.
         ListDialog dialog(db(), dialogs, paged, 2);

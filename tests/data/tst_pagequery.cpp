@@ -55,6 +55,12 @@ execute block as declare i integer = 0; begin
 end^
 set term ; ^
 )"_s);
+        // Names with accents and cedilla, and one in lower case, for the alphabetical order.
+        int n = 5000;
+        for (const QString &name : {u"ÁCIDO FÓLICO"_s, u"ACIDO URICO"_s, u"ácido úrico b"_s, u"ÇA"_s, u"CÁLCIO TOTAL"_s,
+                                    u"CREATINOFOSFOQUINASE"_s, u"BETA"_s})
+            db().exec(u"insert into paciente (codigo_int, paciente, nome) values (:c, 'X', :n)"_s,
+                      {{u"c"_s, u"002-%1"_s.arg(n++)}, {u"n"_s, name}});
     }
     void cleanupTestCase() { m_database.reset(); }
 
@@ -81,6 +87,14 @@ set term ; ^
         QTest::newRow("few, by a date") << u"D_CADASTRO"_s << false << QString() << u"NOME"_s << u"NOME 0299"_s << true;
         QTest::newRow("the column of the order") << u"NOME"_s << false << QString() << u"NOME"_s << u"NOME 01"_s << true;
         QTest::newRow("the column of the order, descending") << u"NOME"_s << true << QString() << u"NOME"_s << u"NOME 01"_s << true;
+        // The name is searched letter by letter, accents and case included, in the
+        // alphabetical order of the list.
+        QTest::newRow("plain letters skip the accented name") << u"NOME"_s << false << QString() << u"NOME"_s << u"AC"_s << true;
+        QTest::newRow("accented prefix") << u"NOME"_s << false << QString() << u"NOME"_s << u"ÁC"_s << true;
+        QTest::newRow("lower case as stored") << u"NOME"_s << false << QString() << u"NOME"_s << u"ác"_s << true;
+        QTest::newRow("cedilla") << u"NOME"_s << true << QString() << u"NOME"_s << u"Ç"_s << true;
+        QTest::newRow("plain C, descending") << u"NOME"_s << true << QString() << u"NOME"_s << u"C"_s << true;
+        QTest::newRow("no accented match") << u"NOME"_s << false << QString() << u"NOME"_s << u"ÉT"_s << false;
     }
     void firstStartingWith()
     {
@@ -99,6 +113,32 @@ set term ; ^
         QCOMPARE(position.isEmpty(), !found);
         if (found)
             QCOMPARE(position.last().toLongLong(), expected.toLongLong());
+    }
+
+    // Names in the order a Portuguese reader expects, read by pages in both directions.
+    void alphabeticalOrder_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("descending") << true;
+    }
+    void alphabeticalOrder()
+    {
+        QFETCH(bool, descending);
+        data::PageQuery query(u"paciente"_s, u"paciente = 'X'"_s);
+        query.setOrder({{u"NOME"_s, descending}});
+        QStringList read;
+        data::Rows page = query.first(db(), 2);
+        while (page.size() > 0) {
+            for (int i = 0; i < page.size(); ++i)
+                read << page.text(i, u"NOME"_s);
+            page = query.after(db(), query.positionOf(page, page.size() - 1), 2);
+        }
+        QStringList expected{u"ÁCIDO FÓLICO"_s, u"ACIDO URICO"_s,  u"ácido úrico b"_s,         u"BETA"_s,
+                             u"ÇA"_s,           u"CÁLCIO TOTAL"_s, u"CREATINOFOSFOQUINASE"_s};
+        if (descending)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(read, expected);
     }
 
     void typedColumnNameIsRefused()

@@ -57,6 +57,39 @@ private slots:
         QCOMPARE(told, QStringList());
     }
 
+    // A database made before names had their alphabetical key gets the function, the key
+    // columns, their triggers and indexes on its next start, with the keys of the rows it
+    // holds; a later start finds nothing to do.
+    void olderInstallationGetsTheNameOrderKeys()
+    {
+        TestDatabase fixture;
+        data::Db &db = fixture.db();
+        db.executeScript(u"drop trigger trg_paciente_nome_ordem;\ndrop trigger trg_exame_nome_ordem;\n"
+                         "drop trigger trg_convenio_nome_ordem;\ndrop trigger trg_medico_nome_ordem;\n"
+                         "drop trigger trg_empresa_nome_ordem;\ndrop index ix_paciente_nome_ordem;\n"
+                         "drop index ix_paciente_nome_ordem_d;\ndrop index ix_exame_nome_ordem;\n"
+                         "alter table paciente drop nome_ordem;\nalter table exame drop nome_ordem;\n"
+                         "drop function ordem_alfabetica;"_qs);
+        db.exec(u"insert into paciente (codigo_int, nome) values ('001-1', 'ÇA')"_qs);
+        db.exec(u"insert into exame (c_exame, nome) values ('AF', 'ÁCIDO FÓLICO')"_qs);
+        db.exec(u"insert into medico (c_medi, nome) values ('1', 'JOSÉ')"_qs);
+
+        QStringList told;
+        data::InitialValues initial;
+        initial.progress = [&](const QString &step) { told << step; };
+        QCOMPARE(data::DatabaseSetup::prepare(db, initial), false);
+        QVERIFY2(told.contains(u"Atualizando o banco de dados: ordem alfabética de PACIENTE…"_qs), qPrintable(told.join(u'|')));
+        QCOMPARE(db.scalar(u"select nome_ordem from paciente"_qs).toString(), u"CA"_qs);
+        QCOMPARE(db.scalar(u"select nome_ordem from exame"_qs).toString(), u"ACIDO FOLICO"_qs);
+        QCOMPARE(db.scalar(u"select nome_ordem from medico"_qs).toString(), u"JOSE"_qs); // kept its trigger
+        QCOMPARE(db.scalarInt(u"select count(*) from rdb$indices where rdb$index_name starting with 'IX_PACIENTE_NOME_ORDEM'"_qs), 2);
+        db.exec(u"insert into paciente (codigo_int, nome) values ('001-2', 'Cálcio')"_qs);
+        QCOMPARE(db.scalar(u"select nome_ordem from paciente where codigo_int = '001-2'"_qs).toString(), u"CALCIO"_qs);
+        told.clear();
+        QCOMPARE(data::DatabaseSetup::prepare(db, initial), false);
+        QCOMPARE(told, QStringList());
+    }
+
     void halfCreatedDatabaseIsReported()
     {
         TestDatabase fixture;

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+
+#include "common/ui/FormFit.h"
 
 using namespace reception;
 
@@ -41,6 +44,15 @@ class TestReceptionScreens : public QObject
     {
         for (QChar c : text)
             QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    // A stored requisition that saves as it is: its professional and plan registered.
+    static void addCompleteRequisition(ReceptionFixture &f)
+    {
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
+                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"1234"_qs}, {u"C_CONV"_qs, u"001"_qs}});
     }
 
     static void addFourPlans(ReceptionFixture &f)
@@ -93,6 +105,7 @@ private slots:
         QFETCH(bool, saved);
         ReceptionFixture f;
         f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('001', 'PARTICULAR', 'N')"_qs);
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
         f.db().exec(u"update posto set codposto = 4"_qs);
         // The program's registry, without the ordering screens yet.
         session::ScreenRegistry screens;
@@ -165,20 +178,274 @@ private slots:
         QCOMPARE(f.count(u"select co_pacient from posto"_qs), 1);
     }
 
-    // Leaving "Posto" again on a new row consumes another number; a stored row keeps its code.
+    // Codes typed by hand into "Solicitante" and "Código do Convênio" are looked up on
+    // leaving the box, as the pickers would find them; an unknown one is refused there and
+    // on saving. A stored row keeps its own code even when its professional is gone.
+    void typedCodes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("crm");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("focusAfterCrm"); // where leaving "Solicitante" lands
+        QTest::addColumn<QString>("doctorShown");
+        QTest::addColumn<QString>("planShown");
+        QTest::addColumn<bool>("saved");
+        const int incluir = int(RegistrationKind::Incluir);
+        const QString opened = u"Em construção: FrmPedidosIncluir"_qs;
+        const QString unknownDoctor = RegistrationService::unknownProfessional(u"99999"_qs);
+        const QString unknownPlan = RegistrationService::unknownPlan(u"009"_qs);
+        QTest::newRow("known codes fill their names")
+            << incluir << u"52341"_qs << u"002"_qs << QStringList{opened} << u"edC_CONV"_qs
+            << u"ANA PAULA FERREIRA"_qs << u"SAÚDE MAIS"_qs << true;
+        QTest::newRow("unknown professional refused")
+            << incluir << u"99999"_qs << u"002"_qs << QStringList{unknownDoctor, unknownDoctor} << u"edCRM"_qs
+            << QString() << u"SAÚDE MAIS"_qs << false;
+        QTest::newRow("unknown plan refused")
+            << incluir << u"52341"_qs << u"009"_qs << QStringList{unknownPlan, unknownPlan} << u"edC_CONV"_qs
+            << u"ANA PAULA FERREIRA"_qs << QString() << false;
+        QTest::newRow("stored row keeps a deleted professional's code")
+            << int(RegistrationKind::Editar) << u"777"_qs << QString() << QStringList{} << u"edC_CONV"_qs
+            << u"DR ANTIGO"_qs << u"SAÚDE MAIS"_qs << true;
+        QTest::newRow("stored row takes another known professional")
+            << int(RegistrationKind::Editar) << u"52341"_qs << QString() << QStringList{} << u"edC_CONV"_qs
+            << u"ANA PAULA FERREIRA"_qs << u"SAÚDE MAIS"_qs << true;
+        QTest::newRow("stored row refuses an unknown professional")
+            << int(RegistrationKind::Editar) << u"99999"_qs << QString() << QStringList{unknownDoctor, unknownDoctor}
+            << u"edCRM"_qs << QString() << u"SAÚDE MAIS"_qs << false;
+    }
+    void typedCodes()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, crm);
+        QFETCH(QString, plan);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, focusAfterCrm);
+        QFETCH(QString, doctorShown);
+        QFETCH(QString, planShown);
+        QFETCH(bool, saved);
+        ReceptionFixture f;
+        f.db().exec(u"insert into medico (c_medi, nome) values ('52341', 'ANA PAULA FERREIRA')"_qs);
+        f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('002', 'SAÚDE MAIS', 'S')"_qs);
+        f.addRequisition(u"001-0000000005"_qs, u"0001X00001"_qs, QDate(2025, 1, 1),
+                         {{u"SEXO"_qs, u"F"_qs}, {u"CRM"_qs, u"777"_qs}, {u"NO_MEDICO"_qs, u"DR ANTIGO"_qs},
+                          {u"C_CONV"_qs, u"002"_qs}, {u"D_CONV"_qs, u"SAÚDE MAIS"_qs}});
+        session::ScreenRegistry screens;
+        f.session.setScreens(&screens);
+        RegistrationService service(f.session);
+        const bool stored = RegistrationKind(kind) == RegistrationKind::Editar;
+        FrmCadastro screen(f.session, RegistrationKind(kind),
+                           stored ? service.read(u"001-0000000005"_qs) : service.prepareNewPerson(false));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *post = child<QComboBox>(&screen, "cbLAB");
+        QTRY_COMPARE(focused(), post);
+        if (!stored) {
+            post->setCurrentText(u"001"_qs);
+            tabOut(post);
+            child<QLineEdit>(&screen, "edNOME")->setText(u"MARIA"_qs);
+            child<QLineEdit>(&screen, "edSEXO")->setText(u"F"_qs);
+        }
+        auto *crmBox = child<QLineEdit>(&screen, "edCRM");
+        auto *planBox = child<QLineEdit>(&screen, "edC_CONV");
+        crmBox->setFocus();
+        QTRY_COMPARE(focused(), crmBox);
+        crmBox->clear();
+        QTest::keyClicks(crmBox, crm);
+        // From "Solicitante" Tab goes by its buttons; the plan box is clicked into.
+        QTest::mouseClick(planBox, Qt::LeftButton);
+        QTRY_COMPARE(focused()->objectName(), focusAfterCrm);
+        QCOMPARE(child<QLineEdit>(&screen, "edNO_MEDICO")->text(), doctorShown);
+        if (!plan.isEmpty()) {
+            planBox->setFocus();
+            QTRY_COMPARE(focused(), planBox);
+            QTest::keyClicks(planBox, plan);
+            tabOut(planBox);
+        }
+        QCOMPARE(child<QLineEdit>(&screen, "edD_CONV")->text(), planShown);
+        child<QPushButton>(&screen, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), messages);
+        QCOMPARE(f.count(u"select count(*) from paciente"_qs), saved && !stored ? 2 : 1);
+        const data::Rows row = f.db().query(u"select crm, no_medico, c_conv, d_conv from paciente "
+                                            "order by id desc"_qs);
+        if (saved) {
+            QCOMPARE(row.text(0, u"CRM"_qs), crm);
+            QCOMPARE(row.text(0, u"NO_MEDICO"_qs), doctorShown);
+            QCOMPARE(row.text(0, u"D_CONV"_qs), planShown);
+        } else {
+            QCOMPARE(row.text(0, u"CRM"_qs), u"777"_qs);
+        }
+    }
+
+    // The quick registration offers the same councils as the professionals' form and
+    // stores the council's code, as that form does.
+    void quickProfessionalStoresTheCouncilCode()
+    {
+        ReceptionFixture f;
+        f.db().exec(u"insert into tb_conselho_prof (cd_conselho_prof, ds_conselho_prof) values ('06', 'CRM')"_qs);
+        FrmMedico2 quick(f.session);
+        quick.show();
+        QTest::keyClicks(child<QLineEdit>(&quick, "edC_MEDI"), u"52341"_qs);
+        QTest::keyClicks(child<QLineEdit>(&quick, "edNOME"), u"ana paula ferreira"_qs);
+        child<QComboBox>(&quick, "cbCONSELHO_NOME")->setCurrentText(u"06 - CRM"_qs);
+        child<QPushButton>(&quick, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        QCOMPARE(f.db().query(u"select conselho_nome from medico"_qs).text(0, u"CONSELHO_NOME"_qs), u"06"_qs);
+    }
+
+    // Names listed as a Portuguese reader expects: accents and cedilla beside their plain
+    // letter, letter case set aside; a title click on the name keeps that order.
+    void portugueseNameOrder_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("titleClick");
+        for (const char *list : {"requisitions", "clients", "plans", "professionals"}) {
+            QTest::newRow(list) << QString::fromLatin1(list) << false;
+            QTest::newRow(qPrintable(QString::fromLatin1(list) + u", title click"_qs)) << QString::fromLatin1(list)
+                                                                                      << true;
+        }
+    }
+    void portugueseNameOrder()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, titleClick);
+        ReceptionFixture f;
+        const QStringList names{u"CREATINOFOSFOQUINASE"_qs, u"CÁLCIO TOTAL"_qs, u"ÁCIDO FÓLICO"_qs, u"BETA"_qs,
+                                u"ÇAÚBA"_qs, u"ACIDO URICO"_qs};
+        int n = 1;
+        for (const QString &name : names) {
+            const QString code = u"%1"_qs.arg(n++, 3, 10, QLatin1Char('0'));
+            f.addRequisition(u"001-0000000"_qs + code, u"0001X00"_qs + code, QDate(2025, 1, n), {{u"NOME"_qs, name}});
+            f.db().exec(u"insert into convenio (c_conv, nome) values (:c, :n)"_qs, {{u"c"_qs, code}, {u"n"_qs, name.left(30)}});
+            f.db().exec(u"insert into medico (c_medi, nome) values (:c, :n)"_qs, {{u"c"_qs, code}, {u"n"_qs, name.left(30)}});
+        }
+        std::unique_ptr<QDialog> screen;
+        QString gridName = u"grid"_qs;
+        int nameColumn = 0;
+        if (list == u"requisitions"_qs) {
+            screen = std::make_unique<FrmCadastroVisual>(f.session);
+            gridName = u"gridRequisicoes"_qs;
+            nameColumn = 3;
+        } else if (list == u"clients"_qs) {
+            screen = std::make_unique<FrmListaClientes>(f.session);
+        } else if (list == u"plans"_qs) {
+            screen = std::make_unique<FrmPegaconv>(f.session, u"FrmPegaconvIncluir"_qs);
+            nameColumn = 1;
+        } else {
+            screen = std::make_unique<FrmPegamedico>(f.session, u"FrmPegamedicoIncluir"_qs);
+            nameColumn = 1;
+        }
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        auto *grid = screen->findChild<QTableView *>(gridName);
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->model()->rowCount(), names.size());
+        if (titleClick)
+            grid->horizontalHeader()->sectionClicked(nameColumn);
+        QStringList shown;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            shown << grid->model()->index(row, nameColumn).data().toString();
+        QCOMPARE(shown, (QStringList{u"ÁCIDO FÓLICO"_qs, u"ACIDO URICO"_qs, u"BETA"_qs, u"CÁLCIO TOTAL"_qs,
+                                     u"ÇAÚBA"_qs, u"CREATINOFOSFOQUINASE"_qs}));
+    }
+
+    // A name pasted longer than its column is cut at the column and the box says so; what
+    // is stored carries no space at either end. The e-mail types in lower case.
+    void namesCutAndTrimmed_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("stored");
+        const QString fifty = u"MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE"_qs; // 50 letters
+        QTest::newRow("fits: nothing said") << fifty << false << fifty;
+        QTest::newRow("longer: cut and told") << fifty + u" NETO"_qs << true << fifty;
+        QTest::newRow("cut at a space: no trailing space stored")
+            << u"MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQU E NETO"_qs << true
+            << u"MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQU"_qs;
+        QTest::newRow("spaces around trimmed") << u"  ANA  "_qs << false << u"ANA"_qs;
+    }
+    void namesCutAndTrimmed()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, told);
+        QFETCH(QString, stored);
+        ReceptionFixture f;
+        addCompleteRequisition(f);
+        FrmCadastro screen(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(u"001-0000000005"_qs));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QToolTip::hideText();
+        auto *name = child<QLineEdit>(&screen, "edNOME");
+        name->selectAll();
+        name->insert(pasted); // as a paste does
+        QCOMPARE(name->text().size(), std::min<qsizetype>(pasted.size(), 50));
+        QCOMPARE(QToolTip::isVisible() && QToolTip::text() == common::cutNotice(50), told);
+        auto *mail = child<QLineEdit>(&screen, "edEMAIL");
+        mail->clear();
+        QTest::keyClicks(mail, u"Jose@Exemplo.com"_qs);
+        QCOMPARE(mail->text(), u"jose@exemplo.com"_qs);
+        child<QPushButton>(&screen, "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList());
+        const data::Rows row = f.db().query(u"select nome, email from paciente"_qs);
+        QCOMPARE(row.text(0, u"NOME"_qs), stored);
+        QCOMPARE(row.text(0, u"EMAIL"_qs), u"jose@exemplo.com"_qs);
+    }
+
+    // The registration by keyboard alone: Tab runs through every box and every button of
+    // the toolbar and comes back to "Posto"; the save key is shown on its button.
+    void registrationTabOrderReachesTheButtons()
+    {
+        ReceptionFixture f;
+        addCompleteRequisition(f);
+        FrmCadastro screen(f.session, RegistrationKind::Editar, RegistrationService(f.session).read(u"001-0000000005"_qs));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto *post = child<QComboBox>(&screen, "cbLAB");
+        QTRY_COMPARE(focused(), post);
+        // Saved once by its key, "EXAMES" shows and joins the round.
+        QTest::keyClick(post, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(child<QPushButton>(&screen, "btnExames")->isVisible());
+        QTRY_COMPARE(focused(), post);
+        QStringList round;
+        for (int i = 0; i < 60 && (round.isEmpty() || focused() != post); ++i) {
+            tabOut(focused());
+            round << focused()->objectName();
+        }
+        QCOMPARE(round.last(), u"cbLAB"_qs);
+        for (const char *button : {"btnGravar", "btnCancelar", "btnExames", "btnSair"})
+            QVERIFY2(round.contains(QString::fromLatin1(button)), button);
+        QVERIFY(child<QPushButton>(&screen, "btnGravar")->text().contains(u"Ctrl+S"_qs));
+        QCOMPARE(f.dialogs.texts(), QStringList());
+    }
+
+    // A new row draws its number once: passing through "Posto" again (Tab wrapping round)
+    // draws nothing unless another post was chosen; a stored row keeps its code.
     void postLeftTwice_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("posts"); // chosen in turn, leaving the box each time
         QTest::addColumn<QString>("code");
-        QTest::addColumn<int>("counter");
-        QTest::newRow("new row: each exit consumes a number") << int(RegistrationKind::Incluir) << u"001-0000000002"_qs << 2;
-        QTest::newRow("edited row keeps its code") << int(RegistrationKind::Editar) << u"001-0000000009"_qs << 0;
+        QTest::addColumn<int>("counter1");
+        QTest::addColumn<int>("counter2");
+        QTest::newRow("new row: same post again draws nothing")
+            << int(RegistrationKind::Incluir) << QStringList{u"001"_qs, u"001"_qs, u"001"_qs} << u"001-0000000001"_qs
+            << 1 << 0;
+        QTest::newRow("new row: another post draws its own number")
+            << int(RegistrationKind::Incluir) << QStringList{u"001"_qs, u"002"_qs} << u"002-0000000001"_qs << 1 << 1;
+        QTest::newRow("new row: back to the first post draws again")
+            << int(RegistrationKind::Incluir) << QStringList{u"001"_qs, u"002"_qs, u"001"_qs} << u"001-0000000002"_qs
+            << 2 << 1;
+        QTest::newRow("edited row keeps its code") << int(RegistrationKind::Editar)
+                                                   << QStringList{u"001"_qs, u"002"_qs} << u"001-0000000009"_qs << 0
+                                                   << 0;
     }
     void postLeftTwice()
     {
         QFETCH(int, kind);
+        QFETCH(QStringList, posts);
         QFETCH(QString, code);
-        QFETCH(int, counter);
+        QFETCH(int, counter1);
+        QFETCH(int, counter2);
         ReceptionFixture f;
         f.db().exec(u"insert into posto (co_posto, co_pacient, codposto) values ('002', 0, 2)"_qs);
         f.addRequisition(u"001-0000000009"_qs, u"0001100001"_qs, QDate(2025, 1, 1));
@@ -190,18 +457,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         auto *post = child<QComboBox>(&screen, "cbLAB");
         QTRY_COMPARE(focused(), post);
-        post->setCurrentText(u"001"_qs);
-        tabOut(post);
-        QTRY_VERIFY(focused() != post);
-        post->setFocus();
-        QTRY_COMPARE(focused(), post);
-        tabOut(post);
-        QTRY_VERIFY(focused() != post);
+        for (const QString &chosen : posts) {
+            post->setFocus();
+            QTRY_COMPARE(focused(), post);
+            post->setCurrentText(chosen);
+            tabOut(post);
+            QTRY_VERIFY(focused() != post);
+        }
         QCOMPARE(child<QLineEdit>(&screen, "edCODIGO_INT")->text(), code);
-        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), counter);
+        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '001'"_qs), counter1);
+        QCOMPARE(f.count(u"select co_pacient from posto where co_posto = '002'"_qs), counter2);
     }
 
-    // The plan picker: prefix search with letter case, title order turning over, Enter choosing.
+    // The plan picker: prefix search typed in upper case, title order turning over, Enter choosing.
     void planPicker()
     {
         ReceptionFixture f;
@@ -218,8 +486,10 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 2);
         search->clear();
         grid->selectRow(0);
+        // The box types in upper case, as the names are stored.
         QTest::keyClicks(search, u"unib"_qs);
-        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(search->text(), u"UNIB"_qs);
+        QCOMPARE(grid->currentIndex().row(), 2);
         // Title clicks: code ascending, then descending.
         grid->horizontalHeader()->sectionClicked(0);
         QCOMPARE(grid->model()->index(0, 0).data().toString(), u"001"_qs);
@@ -572,11 +842,12 @@ private slots:
         QCOMPARE(screen.currentCode(), u"001-0000000003"_qs);
         QCOMPARE(child<QPlainTextEdit>(&screen, "memoExames")->toPlainText(),
                  u"Exames solicitados para o paciente (CARLA)  - EXAME GLI - EXAME HEM."_qs);
-        // "ca" does not match: letter case counts.
+        // "br" is typed as "BR", as the names are stored.
         child<QLineEdit>(&screen, "edLocalizar")->clear();
         grid->selectRow(0);
-        QTest::keyClicks(child<QLineEdit>(&screen, "edLocalizar"), u"ca"_qs);
-        QCOMPARE(screen.currentCode(), u"001-0000000002"_qs);
+        QTest::keyClicks(child<QLineEdit>(&screen, "edLocalizar"), u"br"_qs);
+        QCOMPARE(child<QLineEdit>(&screen, "edLocalizar")->text(), u"BR"_qs);
+        QCOMPARE(screen.currentCode(), u"001-0000000001"_qs);
 
         // "Código" orders by the requisition code.
         child<QCheckBox>(&screen, "chkCodigo")->click();

@@ -300,9 +300,15 @@ private slots:
         QTest::newRow("company named gives its code")
             << int(RegistrationKind::Incluir) << true << with(u"EMPRESA"_qs, u"ACME"_qs) << QString() << u"S"_qs
             << u"77"_qs << u"now"_qs;
-        QTest::newRow("plan that does not exist leaves FATURADO empty")
-            << int(RegistrationKind::Incluir) << true << with(u"C_CONV"_qs, u"999"_qs) << QString() << QString()
-            << QString() << u"now"_qs;
+        QTest::newRow("plan that does not exist refused")
+            << int(RegistrationKind::Incluir) << true << with(u"C_CONV"_qs, u"999"_qs)
+            << RegistrationService::unknownPlan(u"999"_qs) << QString() << QString() << QString();
+        QTest::newRow("professional that does not exist refused")
+            << int(RegistrationKind::Cadastro) << true << with(u"CRM"_qs, u"999"_qs)
+            << RegistrationService::unknownProfessional(u"999"_qs) << QString() << QString() << QString();
+        QTest::newRow("texts trimmed, e-mail in lower case")
+            << int(RegistrationKind::Incluir) << true << with(u"EMAIL"_qs, u" Jose@Exemplo.com "_qs) << QString()
+            << u"S"_qs << QString() << u"now"_qs;
         QTest::newRow("missing name refused") << int(RegistrationKind::Incluir) << true << with(u"NOME"_qs, u" "_qs)
                                               << RegistrationService::incomplete() << QString() << QString() << QString();
         QTest::newRow("missing professional refused")
@@ -326,6 +332,7 @@ private slots:
         QFETCH(QString, logged);
         ReceptionFixture f;
         f.db().exec(u"insert into convenio (c_conv, nome, fatura) values ('002', 'UNIMED', 'S')"_qs);
+        f.db().exec(u"insert into medico (c_medi, nome) values ('1234', 'DRA ANA')"_qs);
         f.db().exec(u"insert into empresa (codigo, nome) values ('77', 'ACME')"_qs);
         if (!isNew)
             f.addRequisition(u"001-0000000001"_qs, u"0001100001"_qs, QDate(2025, 3, 5));
@@ -345,6 +352,10 @@ private slots:
         QCOMPARE(rows.text(0, u"EMPRESA_COD"_qs), empresaCod);
         QCOMPARE(rows.text(0, u"NO_USUARIO"_qs), u"ANA"_qs);
         QCOMPARE(rows.value(0, u"ENTREGA"_qs).toDouble(), 0.0);
+        // The names beside the codes are the catalog's.
+        QCOMPARE(rows.text(0, u"NO_MEDICO"_qs), u"DRA ANA"_qs);
+        QCOMPARE(rows.text(0, u"D_CONV"_qs), u"UNIMED"_qs);
+        QCOMPARE(rows.text(0, u"EMAIL"_qs), typed.value(u"EMAIL"_qs).toString().trimmed().toLower());
         const data::Rows log = f.db().query(u"select * from logs"_qs);
         QCOMPARE(log.size(), logged.isEmpty() ? 0 : 1);
         if (logged.isEmpty())
@@ -630,6 +641,11 @@ private slots:
             embedded = std::make_unique<TestDatabase>();
             embedded->db().close();
             settings = embedded->settings();
+        }
+        {
+            data::Db db(settings);
+            db.exec(u"insert into medico (c_medi, nome) values ('1', 'DRA ANA')"_qs);
+            db.exec(u"insert into convenio (c_conv, nome) values ('001', 'PARTICULAR')"_qs);
         }
         constexpr int kWorkstations = 2;
         constexpr int kPeople = 40;

@@ -174,6 +174,8 @@ private slots:
         click(widget);
         QCOMPARE(m_opened, opened.isEmpty() ? QStringList() : QStringList{opened});
         QCOMPARE(m_dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        // A menu entry closes the panel: it is not left open behind what it opened.
+        QCOMPARE(child<QWidget>(m_main.get(), "pnlMenu")->isVisible(), false);
     }
 
     // Every icon, caption and menu entry as documented: its text, the right it checks and

@@ -5,6 +5,7 @@
 #include "catalog/ui/RecordFields.h"
 #include "catalog/ui/SingleRecordForm.h"
 #include "common/Dialogs.h"
+#include "common/ui/Masks.h"
 #include "common/ui/RecordForm.h"
 #include "session/Session.h"
 
@@ -68,9 +69,9 @@ FrmConv::FrmConv(Session &session, int id, const QString &newCode, QWidget *pare
     m_contactFields->add(ui->edContatoNOME, u"NOME"_s);
     m_contactFields->add(ui->edContatoSETOR, u"SETOR"_s);
     m_contactFields->add(ui->edContatoFUNC, u"FUNC"_s);
-    m_contactFields->addMasked(ui->edContatoTEL1, u"TEL1"_s, u"(000)00000-0000"_s);
-    m_contactFields->addMasked(ui->edContatoTEL2, u"TEL2"_s, u"(000)00000-0000"_s);
-    m_contactFields->addMasked(ui->edContatoTEL3, u"TEL3"_s, u"(000)00000-0000"_s);
+    m_contactFields->addMasked(ui->edContatoTEL1, u"TEL1"_s, common::phoneMask());
+    m_contactFields->addMasked(ui->edContatoTEL2, u"TEL2"_s, common::phoneMask());
+    m_contactFields->addMasked(ui->edContatoTEL3, u"TEL3"_s, common::phoneMask());
     m_contactFields->add(ui->edContatoE_MAIL, u"E_MAIL"_s);
 
     common::RecordState::Screen contacts;

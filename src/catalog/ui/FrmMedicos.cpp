@@ -4,6 +4,8 @@
 
 #include "catalog/ui/RecordFields.h"
 #include "catalog/ui/SingleRecordForm.h"
+#include "common/ui/ChoiceBox.h"
+#include "common/ui/Masks.h"
 #include "session/Session.h"
 
 #include <QDesktopServices>
@@ -29,8 +31,7 @@ FrmMedicos::FrmMedicos(Session &session, int id, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::FrmMedicos>()), m_session(session), m_service(session.db())
 {
     ui->setupUi(this);
-    ui->cbCONSELHO_NOME->addItem(QString());
-    ui->cbCONSELHO_NOME->addItems(m_service.councils());
+    common::setChoices(ui->cbCONSELHO_NOME, m_service.councils());
 
     auto *fields = new RecordFields(this);
     fields->add(ui->edC_MEDI, u"C_MEDI"_s);
@@ -43,8 +44,8 @@ FrmMedicos::FrmMedicos(Session &session, int id, QWidget *parent)
     fields->add(ui->edCIDADE, u"CIDADE"_s);
     fields->add(ui->edESTADO, u"ESTADO"_s);
     fields->add(ui->edCO_CEP, u"CO_CEP"_s);
-    fields->addMasked(ui->edNO_FONE, u"NO_FONE"_s, u"(00)00000-0000"_s);
-    fields->addMasked(ui->edNO_FONE2, u"NO_FONE2"_s, u"(00)00000-0000"_s);
+    fields->addMasked(ui->edNO_FONE, u"NO_FONE"_s, common::phoneMask());
+    fields->addMasked(ui->edNO_FONE2, u"NO_FONE2"_s, common::phoneMask());
     fields->add(ui->edHOMEPAGE, u"HOMEPAGE"_s, Kind::Lower);
     fields->add(ui->edEMAIL, u"EMAIL"_s, Kind::Lower);
 

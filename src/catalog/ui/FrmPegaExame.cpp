@@ -5,10 +5,10 @@
 #include "catalog/ExamStore.h"
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/ListScreen.h"
+#include "common/ui/PickerKeys.h"
 #include "session/Session.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace catalog {
 
@@ -36,29 +36,15 @@ FrmPegaExame::FrmPegaExame(session::Session &session, const QString &variant, Ch
     // The instructions take what the other columns leave.
     ui->gridExames->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->gridExames->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    ui->gridExames->installEventFilter(this);
-    ui->edPesquisa->installEventFilter(this);
+    // Headings at the left of their column: centred over the wide instructions column,
+    // its heading would sit out of sight.
+    ui->gridExames->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The keyboard of every picker: Enter in the search box chooses, the arrows move.
+    new common::PickerKeys(ui->gridExames, {ui->edPesquisa}, [this] { this->choose(m_list->currentRow()); }, this);
     connect(ui->btnSair, &QPushButton::clicked, this, &FrmPegaExame::leave);
 }
 
 FrmPegaExame::~FrmPegaExame() = default;
-
-// Enter in the grid chooses; in the search box it goes to the grid, where the search
-// has put the cursor.
-bool FrmPegaExame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == ui->gridExames)
-                choose(m_list->currentRow());
-            else
-                ui->gridExames->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void FrmPegaExame::choose(int row)
 {

@@ -31,9 +31,6 @@ public:
     // The code of the exam chosen; empty when the picker was closed without choosing.
     QString chosenCode() const { return m_chosen; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void choose(int row);
     void leave();

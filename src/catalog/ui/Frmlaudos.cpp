@@ -49,6 +49,12 @@ Frmlaudos::Frmlaudos(session::Session &session, const QString &variant, const QS
         ui->lblExame->setText(found.isEmpty() ? m_exam : found.text(0, QStringLiteral("NOME")));
         reload();
     });
+}
+
+// Sized once shown, in the font and style the screen is drawn with, so no cell is cut.
+void Frmlaudos::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
     ui->gridLinhas->resizeColumnsToContents();
 }
 
@@ -69,6 +75,8 @@ void Frmlaudos::reload()
     ReportLineStore store(m_session.db());
     m_model->setRows(store.lines(m_exam));
     ui->edObs->setPlainText(store.observation(m_exam).toString());
+    if (isVisible())
+        ui->gridLinhas->resizeColumnsToContents();
 }
 
 bool Frmlaudos::saveLine(int row)

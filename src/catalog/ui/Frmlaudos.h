@@ -25,6 +25,9 @@ public:
 
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void reload();
     bool saveLine(int row);

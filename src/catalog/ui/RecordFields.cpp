@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/UserError.h"
+#include "common/ui/ChoiceBox.h"
 #include "common/ui/UpperCase.h"
 
 #include <QComboBox>
@@ -20,13 +21,7 @@ void RecordFields::add(QLineEdit *edit, const QString &column, Kind kind)
     if (kind == Kind::Upper)
         forceUpperCase(edit);
     if (kind == Kind::Lower)
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-            if (text != text.toLower()) {
-                const int at = edit->cursorPosition();
-                edit->setText(text.toLower());
-                edit->setCursorPosition(at);
-            }
-        });
+        forceLowerCase(edit);
     connect(edit, &QLineEdit::textEdited, this, &RecordFields::typed);
 }
 
@@ -69,7 +64,7 @@ void RecordFields::load(const data::Rows &rows, int row, const QVariantMap &valu
         if (auto *edit = qobject_cast<QLineEdit *>(f.widget))
             edit->setText(text);
         else if (auto *box = qobject_cast<QComboBox *>(f.widget))
-            box->setCurrentIndex(box->findText(text) >= 0 ? box->findText(text) : 0);
+            common::showChoice(box, text);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(f.widget))
             plain->setPlainText(text);
     }
@@ -90,7 +85,7 @@ QVariantMap RecordFields::read() const
                 text.clear();
         }
         else if (auto *box = qobject_cast<QComboBox *>(f.widget))
-            text = box->currentText().trimmed();
+            text = common::chosenValue(box).trimmed();
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(f.widget))
             text = plain->toPlainText();
         QVariant v = text.isEmpty() ? QVariant() : QVariant(text);

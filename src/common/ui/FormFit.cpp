@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolTip>
 
 namespace common {
 
@@ -29,14 +30,38 @@ void scrollTabPages(QTabWidget *tabs)
     }
 }
 
+QString cutNotice(int maxLength)
+{
+    return QStringLiteral("Cabem no máximo %1 caracteres: o texto foi cortado.").arg(maxLength);
+}
+
+namespace {
+
+// A name pasted longer than its column would be cut without a word: the box tells it
+// where the eye is, without a box to close.
+void limitBox(QLineEdit *edit, int length)
+{
+    edit->setMaxLength(length);
+    if (edit->property("avisaCorte").toBool())
+        return;
+    edit->setProperty("avisaCorte", true);
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+        if (edit->text().size() < edit->maxLength())
+            return; // refused by its validator or mask, not by the length
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), cutNotice(edit->maxLength()), edit);
+    });
+}
+
+} // namespace
+
 void limitToColumns(QWidget *form, const QHash<QString, int> &sizes, const QString &prefix)
 {
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
         const QString name = prefix + it.key();
         if (auto *edit = form->findChild<QLineEdit *>(name))
-            edit->setMaxLength(it.value());
+            limitBox(edit, it.value());
         else if (auto *combo = form->findChild<QComboBox *>(name); combo && combo->lineEdit())
-            combo->lineEdit()->setMaxLength(it.value());
+            limitBox(combo->lineEdit(), it.value());
     }
 }
 

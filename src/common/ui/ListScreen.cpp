@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
+#include "common/ui/UpperCase.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -43,8 +44,12 @@ ListScreen::ListScreen(Dialogs &dialogs, Config config, Widgets widgets, QWidget
                         commitEdits();
                 });
     }
-    if (m_widgets.search)
+    if (m_widgets.search) {
+        // Names are stored in upper case, so the search box types as the forms' boxes do:
+        // "jos" finds JOSÉ; the search itself still compares letter by letter.
+        forceUpperCase(m_widgets.search);
         connect(m_widgets.search, &QLineEdit::textEdited, this, &ListScreen::search);
+    }
     if (m_widgets.novo)
         connect(m_widgets.novo, &QAbstractButton::clicked, this, [this] {
             act([this](int) { m_config.novo(); }, false);

@@ -15,9 +15,9 @@ class QTableView;
 namespace common {
 
 // The list-screen component, attached to a screen's own grid, search box and buttons:
-// the grid shows rows copied out of the database; typing in the search box moves to the
-// first row whose name (or code, with "Código" ticked) begins with the text, letter case
-// counting; a title click reads the list again ordered by that column, ascending on the
+// the grid shows rows copied out of the database; the search box types in upper case, as
+// the names are stored, and typing moves to the first row whose name (or code, with
+// "Código" ticked) begins with the text; a title click reads the list again ordered by that column, ascending on the
 // first click and then turning over on each click; the list is read again whenever the
 // screen is activated; "Novo", "Editar" (and a double click) and "Excluir" (after a
 // Yes/No question naming the row) call the screen. A paged list reads a page at a time

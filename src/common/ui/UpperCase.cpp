@@ -18,9 +18,25 @@ public:
     }
 };
 
+class LowerCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toLower();
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 void forceUpperCase(QLineEdit *edit)
 {
     edit->setValidator(new UpperCaseValidator(edit));
+}
+
+void forceLowerCase(QLineEdit *edit)
+{
+    edit->setValidator(new LowerCaseValidator(edit));
 }

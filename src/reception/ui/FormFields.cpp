@@ -1,5 +1,6 @@
 #include "reception/ui/FormFields.h"
 
+#include "common/ui/ChoiceBox.h"
 #include "common/ui/DateField.h"
 #include "common/ui/FormFit.h"
 #include "common/ui/UpperCase.h"
@@ -35,11 +36,7 @@ void showFields(QWidget *form, const Record &record, const QString &editPrefix)
             edit->setText(value.toString());
     }
     for (QComboBox *combo : editPrefix == QLatin1String("ed") ? combos(form) : QList<QComboBox *>()) {
-        const QString value = record.value(columnOf(combo)).toString();
-        if (combo->isEditable())
-            combo->setCurrentText(value);
-        else
-            combo->setCurrentIndex(combo->findText(value));
+        common::showChoice(combo, record.value(columnOf(combo)).toString());
     }
 }
 
@@ -63,7 +60,7 @@ Record readFields(const QWidget *form, const QStringList &integerColumns, const 
     }
     if (editPrefix == QLatin1String("ed"))
         for (QComboBox *combo : combos(form))
-            record.insert(columnOf(combo), combo->currentText());
+            record.insert(columnOf(combo), common::chosenValue(combo));
     return record;
 }
 

@@ -9,6 +9,7 @@
 #include "common/AgeText.h"
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
+#include "common/ui/UpperCase.h"
 #include "data/ColumnSizes.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -47,23 +48,36 @@ void fillCombo(QComboBox *combo, const data::Rows &rows, const QString &column)
 FrmCadastro::FrmCadastro(session::Session &session, RegistrationKind kind, Record record, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::FrmCadastro>()), m_session(session),
       m_kind(kind), m_traits(traitsOf(kind)), m_service(session), m_record(std::move(record)),
-      m_isNew(m_traits.newRow)
+      m_isNew(m_traits.newRow), m_stored(m_record)
 {
     ui->setupUi(this);
     setObjectName(m_traits.screenName);
     upperCaseFields(this, {u"EMAIL"_qs});
+    forceLowerCase(ui->edEMAIL);
     ui->edNU_TEMPGES->setValidator(new QIntValidator(0, 999, ui->edNU_TEMPGES));
     common::guarded(session.dialogs(), [&] {
         limitFields(this, data::columnSizes(session.db(), u"PACIENTE"_qs));
     });
-    // The toolbar acts without taking the focus, so leaving a box is always the user's move.
+    // The toolbar is reached by Tab, never by a click: clicking it leaves a box without
+    // its check (a click is no move of the user's out of the box), while Tab into it
+    // checks the box left as any other Tab does.
     for (QPushButton *button : {ui->btnGravar, ui->btnCancelar, ui->btnExames, ui->btnSair})
-        button->setFocusPolicy(Qt::NoFocus);
-    // With no focus the save icon needs a key of its own, or a reception by keyboard stops here.
-    ui->btnGravar->setShortcut(QKeySequence::Save);
+        button->setFocusPolicy(Qt::TabFocus);
+    // Saving without leaving the box typed into, shown on the button itself (the text
+    // first: a button's text replaces its shortcut).
+    const QKeySequence save(QKeySequence::Save);
+    ui->btnGravar->setText(u"Gravar (%1)"_qs.arg(save.toString(QKeySequence::NativeText)));
+    ui->btnGravar->setShortcut(save);
+    ui->btnSair->setText(u"Sair (Esc)"_qs);
     for (QWidget *w : {static_cast<QWidget *>(ui->cbLAB), static_cast<QWidget *>(ui->edSEXO),
-                       static_cast<QWidget *>(ui->edDATA_NASC)})
+                       static_cast<QWidget *>(ui->edDATA_NASC), static_cast<QWidget *>(ui->edCRM),
+                       static_cast<QWidget *>(ui->edC_CONV)})
         w->installEventFilter(this);
+    // Once exams are priced the plan stays: neither the picker nor the keyboard changes it.
+    if (!m_traits.planRefusal.isEmpty()) {
+        ui->edC_CONV->setReadOnly(true);
+        ui->edC_CONV->setFocusPolicy(Qt::ClickFocus);
+    }
 
     connect(ui->btnGravar, &QPushButton::clicked, this, &FrmCadastro::save);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,7 +126,7 @@ Record FrmCadastro::record() const
 {
     // Only the form's own columns: a stored row keeps what other screens wrote meanwhile.
     Record record;
-    for (const char *kept : {"CODIGO_INT", "C_PACIENTE", "PACIENTE", "IDADE", "NO_MEDICO", "D_CONV", "HORARIO"})
+    for (const char *kept : {"CODIGO_INT", "C_PACIENTE", "PACIENTE", "IDADE", "NO_MEDICO", "C_CONV", "D_CONV", "HORARIO"})
         record.insert(QString::fromLatin1(kept), m_record.value(QString::fromLatin1(kept)));
     if (m_isNew)
         for (auto it = m_record.cbegin(); it != m_record.cend(); ++it)
@@ -143,12 +157,17 @@ bool FrmCadastro::eventFilter(QObject *watched, QEvent *event)
             leaveSex();
         else if (watched == ui->edDATA_NASC)
             leaveBirthDate();
+        else if (watched == ui->edCRM)
+            leaveProfessional();
+        else if (watched == ui->edC_CONV && !ui->edC_CONV->isReadOnly())
+            leavePlan();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-// A new row receives its requisition code when the post is chosen; each exit consumes
-// a number, as the counter has moved for everyone.
+// A new row receives its requisition code when the post is chosen. Passing through the
+// box again (Tab wrapping round) keeps that number: only another post draws a new one, so
+// no number is handed out that no requisition will ever carry.
 void FrmCadastro::leavePost()
 {
     if (!m_isNew)
@@ -158,6 +177,8 @@ void FrmCadastro::leavePost()
         QMetaObject::invokeMethod(ui->cbLAB, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         return;
     }
+    if (post == m_numberedPost && !m_record.value(u"CODIGO_INT"_qs).toString().isEmpty())
+        return;
     common::guarded(m_session.dialogs(), [&] {
         const RegistrationService::Numbers numbers =
             m_service.handOutCode(post, m_record.value(u"PACIENTE"_qs).toString(), m_traits.completesPatientCode);
@@ -167,6 +188,7 @@ void FrmCadastro::leavePost()
         ui->edC_PACIENTE->setText(numbers.number);
         ui->edCODIGO_INT->setText(numbers.code);
         ui->edPACIENTE->setText(numbers.patientCode);
+        m_numberedPost = post;
         QMetaObject::invokeMethod(ui->edNOME, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     });
 }
@@ -199,6 +221,48 @@ bool FrmCadastro::leaveBirthDate()
     return true;
 }
 
+// A code typed by hand is looked up as the picker would have found it: its name shown
+// beside it, or the code refused and the focus kept on it. An empty box empties the
+// name; the row's own code stays valid even when its professional was deleted since.
+bool FrmCadastro::leaveCode(QLineEdit *codeBox, QLineEdit *nameBox, const QString &nameColumn,
+                            const std::function<std::optional<QString>(const QString &)> &lookup,
+                            const QString &unknownMessage)
+{
+    const QString code = codeBox->text().trimmed();
+    const QString codeColumn = codeBox->objectName().mid(2);
+    std::optional<QString> name;
+    if (code.isEmpty())
+        name = QString();
+    else if (!common::guarded(m_session.dialogs(), [&] { name = lookup(code); }))
+        return false;
+    if (!name && !m_isNew && code == m_stored.value(codeColumn).toString().trimmed())
+        name = m_stored.value(nameColumn).toString();
+    if (!name) {
+        m_session.dialogs().warn(unknownMessage);
+        nameBox->clear();
+        m_record.insert(nameColumn, QString());
+        QMetaObject::invokeMethod(codeBox, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return false;
+    }
+    nameBox->setText(*name);
+    m_record.insert(nameColumn, *name);
+    return true;
+}
+
+bool FrmCadastro::leaveProfessional()
+{
+    return leaveCode(ui->edCRM, ui->edNO_MEDICO, u"NO_MEDICO"_qs,
+                     [this](const QString &code) { return m_service.professionalName(code); },
+                     RegistrationService::unknownProfessional(ui->edCRM->text()));
+}
+
+bool FrmCadastro::leavePlan()
+{
+    return leaveCode(ui->edC_CONV, ui->edD_CONV, u"D_CONV"_qs,
+                     [this](const QString &code) { return m_service.planName(code); },
+                     RegistrationService::unknownPlan(ui->edC_CONV->text()));
+}
+
 void FrmCadastro::save()
 {
     Record typed = record();
@@ -207,13 +271,15 @@ void FrmCadastro::save()
         return;
     }
     // The toolbar does not take the focus, so a box left unchecked is checked here.
-    if (!leaveSex())
+    if (!leaveSex() || !leaveProfessional() || (!ui->edC_CONV->isReadOnly() && !leavePlan()))
         return;
+    typed = record();
     ui->edDT_ULTMEST->setEnabled(true);
     ui->edNU_TEMPGES->setEnabled(true);
     if (!common::guarded(m_session.dialogs(), [&] { m_service.save(typed, m_kind, m_isNew); }))
         return;
     m_record = typed;
+    m_stored = typed;
     m_isNew = false;
     ui->btnExames->show();
     ui->btnExames->setEnabled(true);

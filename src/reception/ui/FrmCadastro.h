@@ -4,7 +4,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QLineEdit;
 
 namespace Ui { class FrmCadastro; }
 namespace session { class Session; }
@@ -37,6 +41,11 @@ private:
     void leavePost();
     bool leaveSex();
     bool leaveBirthDate();
+    bool leaveCode(QLineEdit *codeBox, QLineEdit *nameBox, const QString &nameColumn,
+                   const std::function<std::optional<QString>(const QString &)> &lookup,
+                   const QString &unknownMessage);
+    bool leaveProfessional();
+    bool leavePlan();
     void findProfessional();
     void findPlan();
     void newProfessional();
@@ -52,6 +61,8 @@ private:
     RegistrationService m_service;
     Record m_record;
     bool m_isNew;
+    Record m_stored; // the row as last read or saved
+    QString m_numberedPost; // the post the new row's number was drawn from
 };
 
 } // namespace reception

@@ -3,11 +3,12 @@
 #include "ui_PickerDialog.h"
 
 #include "common/ui/ListScreen.h"
+#include "common/ui/PickerKeys.h"
+#include "common/ui/UpperCase.h"
 #include "session/Session.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace reception {
 
@@ -47,6 +48,9 @@ PickerDialog::PickerDialog(session::Session &session, const QString &variant, Se
     bySecond->hide();
     m_list = new common::ListScreen(session.dialogs(), std::move(config), {.grid = ui->grid, .byCode = bySecond},
                                     this);
+    // Both boxes type in upper case, as the list's own search box does.
+    forceUpperCase(ui->edBusca);
+    forceUpperCase(ui->edBusca2);
     connect(ui->edBusca, &QLineEdit::textEdited, this, [this, bySecond](const QString &text) {
         bySecond->setChecked(false);
         m_list->search(text);
@@ -57,38 +61,15 @@ PickerDialog::PickerDialog(session::Session &session, const QString &variant, Se
     });
     ui->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->grid->horizontalHeader()->setStretchLastSection(true);
-    ui->grid->installEventFilter(this);
-    ui->edBusca->installEventFilter(this);
-    ui->edBusca2->installEventFilter(this);
+    new common::PickerKeys(ui->grid, {ui->edBusca, ui->edBusca2}, [this] {
+        m_byEnter = true;
+        chooseCurrent();
+    }, this);
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, ui->edBusca, &QLineEdit::clear);
 }
 
 PickerDialog::~PickerDialog() = default;
-
-// The hands stay on the keys: in a search box the arrows move through the list and Enter
-// chooses the row the search (or the arrows) landed on, as Enter in the list does.
-bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    const bool inSearch = watched == ui->edBusca || watched == ui->edBusca2;
-    if (watched != ui->grid && !inSearch)
-        return QDialog::eventFilter(watched, event);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (ui->grid->currentIndex().isValid()) {
-            m_byEnter = true;
-            chooseCurrent();
-        }
-        return true;
-    }
-    if (inSearch && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
-        QCoreApplication::sendEvent(ui->grid, event);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void PickerDialog::chooseCurrent()
 {

@@ -48,7 +48,6 @@ protected:
     // What choosing a row does; by default it is kept and the picker closes.
     virtual void choose(const QVariantMap &row);
     void keep(const QVariantMap &row);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::unique_ptr<Ui::PickerDialog> ui;
     session::Session &m_session;

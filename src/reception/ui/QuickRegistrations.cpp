@@ -7,9 +7,12 @@
 
 #include "reception/QuickCatalogEntry.h"
 
+#include "catalog/ProfessionalService.h"
 #include "common/Dialogs.h"
+#include "common/ui/ChoiceBox.h"
 #include "common/ui/ErrorGuard.h"
 #include "common/ui/RecordForm.h"
+#include "common/ui/UpperCase.h"
 #include "data/ColumnSizes.h"
 #include "session/Session.h"
 
@@ -34,7 +37,13 @@ FrmMedico2::FrmMedico2(session::Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     upperCaseFields(this, {u"EMAIL"_qs, u"HOMEPAGE"_qs, u"SENHA"_qs});
-    common::guarded(session.dialogs(), [&] { limitFields(this, data::columnSizes(session.db(), u"MEDICO"_qs)); });
+    forceLowerCase(ui->edEMAIL);
+    forceLowerCase(ui->edHOMEPAGE);
+    common::guarded(session.dialogs(), [&] {
+        limitFields(this, data::columnSizes(session.db(), u"MEDICO"_qs));
+        // The same councils, stored the same way, as the professionals' own form.
+        common::setChoices(ui->cbCONSELHO_NOME, catalog::ProfessionalService(session.db()).councils());
+    });
     connect(ui->btnGravar, &QPushButton::clicked, this, &FrmMedico2::save);
     connect(ui->btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btnHomePage, &QPushButton::clicked, this, [this] { openUrl(ui->edHOMEPAGE->text()); });

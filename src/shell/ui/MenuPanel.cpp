@@ -102,7 +102,13 @@ QWidget *MenuPanel::group(const MenuGroup &group, QWidget *parent)
         entry->setProperty("entrada", true);
         entry->setCursor(Qt::PointingHandCursor);
         const MenuTarget target = item.target;
-        connect(entry, &QPushButton::clicked, this, [this, target] { m_activate(target); });
+        connect(entry, &QPushButton::clicked, this, [this, target] {
+            // The panel gives way to what it opened, and is not found open behind it
+            // afterwards; the update box lives on the panel itself.
+            if (target.action != MenuAction::ShowUpdateBox)
+                hidePanel();
+            m_activate(target);
+        });
         layout->addWidget(entry);
     }
     layout->addStretch();
