@@ -9,6 +9,7 @@
 #include "common/ui/AppStyle.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
+#include "office/ui/OfficeScreens.h"
 #include "reception/ui/ReceptionScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
@@ -117,6 +118,7 @@ int main(int argc, char *argv[])
     reports::registerReportsScreens(screens);
     catalog::registerCatalogScreens(screens);
     reception::registerReceptionScreens(screens);
+    office::registerOfficeScreens(screens);
 
     session::Session session(db, dialogs);
     session.setScreens(&screens);
