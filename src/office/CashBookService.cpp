@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "common/UserError.h"
+#include "data/ConflictRetry.h"
 #include "data/Db.h"
 #include "session/ActivityLog.h"
 #include "session/Session.h"
@@ -98,19 +99,27 @@ reports::PrintJob CashBookService::printJob(const QDate &from, const QDate &to, 
 void CashBookService::remove(qint64 id)
 {
     m_session.requireRight(kExcluirCaixa);
-    data::Transaction tx(m_session.db());
-    const data::Rows row = tx.query(QStringLiteral("select data, doc, historico from caixa where id = :id with lock"),
-                                    {{QStringLiteral("id"), id}});
-    if (row.isEmpty())
-        throw common::Refusal(alreadyDeleted());
-    const QString historico = row.text(0, QStringLiteral("HISTORICO"));
-    session::LogEntry entry = session::userEntry(m_session, QStringLiteral("Exclusão do caixa: ") + historico,
-                                                 row.text(0, QStringLiteral("DOC")), historico);
-    // The log is dated on the movement's day, so it is found with the day it changed.
-    entry.data = row.value(0, QStringLiteral("DATA")).toDate();
-    session::ActivityLog(tx).append(entry);
-    tx.exec(QStringLiteral("delete from caixa where id = :id"), {{QStringLiteral("id"), id}});
-    tx.commit();
+    // Two cashiers deleting one movement: the second waits for the first, then finds it gone
+    // and says so, instead of writing a second log row for a deletion that did nothing.
+    data::ConflictRetry retry;
+    retry.busy = [](const data::DbError &) -> data::DbError { throw common::Refusal(busy()); };
+    retry.run(m_session.db(), [&] {
+        data::Transaction tx(m_session.db());
+        const data::Rows row = tx.query(QStringLiteral("select data, doc, historico from caixa where id = :id with lock"),
+                                        {{QStringLiteral("id"), id}});
+        if (row.isEmpty())
+            throw common::Refusal(alreadyDeleted());
+        if (pauseAfterLock)
+            pauseAfterLock();
+        const QString historico = row.text(0, QStringLiteral("HISTORICO"));
+        session::LogEntry entry = session::userEntry(m_session, QStringLiteral("Exclusão do caixa: ") + historico,
+                                                     row.text(0, QStringLiteral("DOC")), historico);
+        // The log is dated on the movement's day, so it is found with the day it changed.
+        entry.data = row.value(0, QStringLiteral("DATA")).toDate();
+        session::ActivityLog(tx).append(entry);
+        tx.exec(QStringLiteral("delete from caixa where id = :id"), {{QStringLiteral("id"), id}});
+        tx.commit();
+    });
 }
 
 void CashBookService::post(const ManualMovement &movement)

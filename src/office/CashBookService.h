@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace session { class Session; }
 
 namespace office {
@@ -36,6 +38,11 @@ public:
     static QString nothingToPrint() { return QStringLiteral("Não existe(m) paciente(s) para está data!"); }
     static QString nothingToDelete() { return QStringLiteral("Nenhum item para excluir!"); }
     static QString alreadyDeleted() { return QStringLiteral("Este item já foi excluído do caixa por outra estação."); }
+    static QString busy()
+    {
+        return QStringLiteral("Outra estação de trabalho está alterando este item do caixa neste momento. "
+                              "Aguarde alguns segundos e tente novamente.");
+    }
     static QString deleteQuestion(const QString &historico)
     {
         return QStringLiteral("Você tem certeza que deseja Excluir o Item ") + historico + QStringLiteral("?");
@@ -67,6 +74,8 @@ public:
     // dated on the movement's day) go together or not at all. The movement is read again
     // under a lock, so the log names what was deleted, not what a screen showed.
     void remove(qint64 id);
+    // Tests only: called by remove() with the movement locked, before its log row.
+    static inline std::function<void()> pauseAfterLock;
 
     // "Salvar": a manual credit (FORMA "DI") or debit (FORMA "CX"), FATURADO "N".
     void post(const ManualMovement &movement);

@@ -1,19 +1,26 @@
 #include "../reception/ReceptionFixture.h"
+#include "WorkstationSession.h"
 
 #include "office/CashBookService.h"
 #include "reception/CaixaService.h"
 
 #include "common/Formats.h"
+#include "data/DatabaseSetup.h"
 #include "reports/ReportBuilder.h"
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/PdfExport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using office::CashBookService;
 using office::ManualMovement;
@@ -287,6 +294,82 @@ private slots:
         f.db().exec(u"delete from caixa"_qs);
         QCOMPARE(ReceptionFixture::errorOf([&] { CashBookService(f.session).remove(id); }), CashBookService::alreadyDeleted());
         QCOMPARE(f.count(u"select count(*) from logs"_qs), qint64(0));
+    }
+
+    // Two cashiers delete one movement over the loopback server: the second starts while the
+    // first holds the movement locked, waits, and finds it gone (one log row), or deletes it
+    // itself when the first gave up.
+    void twoWorkstationsDeleteOneMovement_data()
+    {
+        QTest::addColumn<bool>("firstGivesUp");
+        QTest::addColumn<bool>("firstHoldsPastTimeout");
+        QTest::addColumn<QString>("firstError");
+        QTest::addColumn<QString>("secondError");
+        QTest::newRow("the second finds it deleted") << false << false << QString() << CashBookService::alreadyDeleted();
+        QTest::newRow("the first gave up: the second deletes it") << true << false << u"desistiu"_qs << QString();
+        QTest::newRow("held past the lock timeout: told in Portuguese")
+            << false << true << QString() << CashBookService::busy();
+    }
+    void twoWorkstationsDeleteOneMovement()
+    {
+        QFETCH(bool, firstGivesUp);
+        QFETCH(bool, firstHoldsPastTimeout);
+        QFETCH(QString, firstError);
+        QFETCH(QString, secondError);
+        if (!TestDatabase::serverAvailable())
+            QSKIP("KESTROVA_TEST_SERVER is not set (scripts/test.sh starts a server and sets it)");
+        QTemporaryDir dir;
+        const data::ConnectionSettings settings = TestDatabase::createOnServer(dir, u"caixa.fdb"_qs);
+        qint64 id = 0;
+        {
+            data::Db db(settings);
+            data::DatabaseSetup::prepare(db, data::InitialValues{});
+            db.exec(u"insert into senhas (usuario, nome, caixa, excluir_caixa) values ('ANA', 'ANA', 'S', 'S')"_qs);
+            id = db.execReturning(u"insert into caixa (data, doc, historico, credito, debito, forma) "
+                                  "values ('2026-12-10', 'X1', 'MARIA', 10, 0, 'DI') returning id"_qs)
+                     .value(0, u"ID"_qs)
+                     .toLongLong();
+        }
+        QSemaphore holding, release;
+        QString firstGot, secondGot;
+        std::thread::id holderThread;
+        std::thread holder([&] {
+            holderThread = std::this_thread::get_id();
+            WorkstationSession w(settings);
+            CashBookService::pauseAfterLock = [&] {
+                if (std::this_thread::get_id() != holderThread)
+                    return;
+                holding.release();
+                release.acquire();
+                if (firstGivesUp)
+                    throw common::Refusal(u"desistiu"_qs);
+            };
+            firstGot = ReceptionFixture::errorOf([&] { CashBookService(w.session).remove(id); });
+            holding.release(); // in case it failed before the lock
+        });
+        QVERIFY(holding.tryAcquire(1, 20000));
+        std::atomic<bool> secondDone = false;
+        std::thread waiter([&] {
+            WorkstationSession w(settings);
+            secondGot = ReceptionFixture::errorOf([&] { CashBookService(w.session).remove(id); });
+            secondDone = true;
+        });
+        // The second cashier is waiting for the first (its statement runs in the monitor) or done.
+        data::Db monitor(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(secondDone || monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 "
+                                                                 "and mon$attachment_id <> current_connection"_qs) > 0,
+                                 20000);
+        if (firstHoldsPastTimeout)
+            QTRY_VERIFY_WITH_TIMEOUT(secondDone, 60000);
+        release.release();
+        holder.join();
+        waiter.join();
+        CashBookService::pauseAfterLock = {};
+        QCOMPARE(firstGot, firstError);
+        QCOMPARE(secondGot, secondError);
+        data::Db db(settings);
+        QCOMPARE(db.scalarInt(u"select count(*) from caixa"_qs), 0);
+        QCOMPARE(db.scalarInt(u"select count(*) from logs where atividade = 'Exclusão do caixa: MARIA'"_qs), 1);
     }
 
     // Deleting the cash entry of a paid requisition leaves its account as it was.
