@@ -9,6 +9,7 @@
 #include "common/ui/AppStyle.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
+#include "office/ui/OfficeScreens.h"
 #include "reception/ui/ReceptionScreens.h"
 #include "results/ui/ResultsScreens.h"
 #include "reports/ui/ReportsScreens.h"
@@ -119,6 +120,7 @@ int main(int argc, char *argv[])
     catalog::registerCatalogScreens(screens);
     reception::registerReceptionScreens(screens);
     results::registerResultsScreens(screens);
+    office::registerOfficeScreens(screens);
 
     session::Session session(db, dialogs);
     session.setScreens(&screens);

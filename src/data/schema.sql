@@ -933,6 +933,9 @@ CREATE TABLE CAIXA (
 );
 
 CREATE INDEX IX_CAIXA_DATA ON CAIXA (DATA);
+/* The cash book lists a period by day and document, a page at a time, both ways. */
+CREATE INDEX IX_CAIXA_DATA_DOC_ID ON CAIXA (DATA, DOC, ID);
+CREATE DESCENDING INDEX IX_CAIXA_DATA_DOC_ID_D ON CAIXA (DATA, DOC, ID);
 CREATE INDEX IX_CAIXA_DOC ON CAIXA (DOC);
 /* A requisition's entries are found by its code regardless of letter case. */
 CREATE INDEX IX_CAIXA_DOC_UPPER ON CAIXA COMPUTED BY (UPPER(DOC));

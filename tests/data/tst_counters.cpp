@@ -98,10 +98,7 @@ private slots:
         if (!TestDatabase::serverAvailable())
             QSKIP("KESTROVA_TEST_SERVER is not set (scripts/test.sh starts a server and sets it)");
         QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::WriteOther | QFile::ExeOther);
-        const data::ConnectionSettings settings = TestDatabase::serverSettings(QDir(dir.path()).filePath(u"server.fdb"_qs));
-        data::Db::createDatabase(settings);
+        const data::ConnectionSettings settings = TestDatabase::createOnServer(dir, u"server.fdb"_qs);
         {
             data::Db db(settings);
             data::DatabaseSetup::prepare(db, data::InitialValues{});

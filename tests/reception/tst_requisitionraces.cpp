@@ -1,6 +1,7 @@
 #include "ErrorText.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "WorkstationSession.h"
 
 #include "reception/CaixaService.h"
 #include "reception/OrderingService.h"
@@ -43,10 +44,7 @@ struct ServerLab
 
     explicit ServerLab(const QString &faturado)
     {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::WriteOther | QFile::ExeOther);
-        settings = TestDatabase::serverSettings(QDir(dir.path()).filePath(u"corrida.fdb"_qs));
-        data::Db::createDatabase(settings);
+        settings = TestDatabase::createOnServer(dir, u"corrida.fdb"_qs);
         data::Db db(settings);
         data::DatabaseSetup::prepare(db, data::InitialValues{});
         db.exec(u"insert into senhas (usuario, nome, cadastro, faturamento) values ('ANA', 'ANA', 'S', 'S')"_qs);
@@ -76,18 +74,9 @@ struct ServerLab
 };
 
 // One workstation: its own connection and logged-in user.
-struct Workstation
+struct Workstation : WorkstationSession
 {
-    data::Db db;
-    ScriptedDialogs dialogs;
-    session::Session session{db, dialogs};
-
-    explicit Workstation(const data::ConnectionSettings &settings) : db(settings)
-    {
-        session.setUser(u"ANA"_qs, u"ANA"_qs);
-        session.loadLaboratory();
-        session.loadRights();
-    }
+    using WorkstationSession::WorkstationSession;
 
     // Runs one reception action on kReq: S settlement, C "Caixa" (and its billing box) with
     // the subtotal the screen showed, G the group G, A the exam E5, D deletion, R repetition.

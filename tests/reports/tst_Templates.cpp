@@ -400,7 +400,8 @@ void TestTemplates::cashAndLogPrints_data()
     QTest::newRow("cash summary: a line per form of payment with count and total")
         << QStringLiteral("frCaixa_res.fr3")
         << QStringLiteral("Dinheiro e cheque \\| 2 \\| 70,00 \\| Cartão de crédito \\| 1 \\| 30,00 \\| "
-                          "Pré-datado \\| 1 \\| 100,00 \\| Todas as formas \\| 5 \\| 200,00 \\| Débitos \\| 15,00");
+                          "Pré-datado \\| 1 \\| 100,00 \\| Outras formas \\(NP, PD, CX e sem forma\\) \\| 1 \\| 0,00 \\| "
+                          "Todas as formas \\| 5 \\| 200,00 \\| Débitos \\| 15,00");
     QTest::newRow("detailed cash: the period") << QStringLiteral("frCaixa.fr3") << QStringLiteral("Período: 01/12/2026 a 05/12/2026");
     QTest::newRow("detailed cash: the post-dated cheque's date")
         << QStringLiteral("frCaixa.fr3") << QStringLiteral("PRÉ-DATADO .*JOANA PRADO \\| 20/01/2027 \\| 100,00");

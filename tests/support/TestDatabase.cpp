@@ -69,3 +69,13 @@ data::ConnectionSettings TestDatabase::serverSettings(const QString &path)
     s.password = qEnvironmentVariable("KESTROVA_TEST_FB_PASSWORD", QStringLiteral("masterkey"));
     return s;
 }
+
+data::ConnectionSettings TestDatabase::createOnServer(const QTemporaryDir &folder, const QString &name)
+{
+    // The server runs as another user: it must be able to write into the folder.
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                             | QFile::WriteOther | QFile::ExeOther);
+    const data::ConnectionSettings settings = serverSettings(QDir(folder.path()).filePath(name));
+    data::Db::createDatabase(settings);
+    return settings;
+}

@@ -26,6 +26,8 @@ public:
     // Settings for a database on the test server when KESTROVA_TEST_SERVER is set.
     static bool serverAvailable();
     static data::ConnectionSettings serverSettings(const QString &path);
+    // A new, empty database named name on the test server, in folder.
+    static data::ConnectionSettings createOnServer(const QTemporaryDir &folder, const QString &name);
 
 private:
     QTemporaryDir m_dir;
