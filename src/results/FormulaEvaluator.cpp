@@ -1,5 +1,6 @@
 #include "results/FormulaEvaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "results/FormulaEvaluator.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace results {
