@@ -78,6 +78,31 @@ data::Rows WorkbenchService::exams(const QString &codigoInt)
                                 {{u"vpac"_qs, codigoInt}});
 }
 
+data::Rows WorkbenchService::examsOfDay(const QDate &date)
+{
+    if (!date.isValid())
+        throw common::Refusal(noDate());
+    return m_session.db().query(QStringLiteral("Select c_exame, descricao, count(c_exame) vexame from resultdia "
+                                               "where data = :vdata group by c_exame, descricao order by descricao asc"),
+                                {{u"vdata"_qs, date}});
+}
+
+data::Rows WorkbenchService::patientsOfExam(const QDate &date, const QString &exam)
+{
+    if (!date.isValid())
+        throw common::Refusal(noDate());
+    return m_session.db().query(
+        QStringLiteral("select r.codigo_int, r.paciente, "
+                       "coalesce((select first 1 p.nome from paciente p where p.paciente = r.paciente order by p.id), '') nome, "
+                       "r.data, r.c_exame, r.dep lancado, "
+                       "(select first 1 l.texto from result l where l.codigo_int = r.codigo_int and l.c_exame = r.c_exame "
+                       "order by l.controle) texto, "
+                       "(select first 1 l.resultado from result l where l.codigo_int = r.codigo_int and l.c_exame = r.c_exame "
+                       "and trim(coalesce(l.resultado, '')) <> '' order by l.controle) resultado "
+                       "from resultdia r where r.data = :vdata and r.c_exame = :vexame order by 3, r.codigo_int"),
+        {{u"vdata"_qs, date}, {kExam, exam}});
+}
+
 void WorkbenchService::clearPrinted(const QStringList &codes)
 {
     setForAll(codes, u"IMPRESSO"_qs, QString());

@@ -71,6 +71,14 @@ public:
     // clears the mark (DEP left as it is).
     void toggleExamRelease(const QString &codigoInt, const QString &exam);
 
+    // The day by exam: the exams ordered that day (C_EXAME, DESCRICAO, VEXAME the count),
+    // by description.
+    data::Rows examsOfDay(const QDate &date);
+    // Everyone who has that exam that day: CODIGO_INT, PACIENTE, NOME (of the patient's
+    // first requisition, empty when there is none, and then first), DATA, C_EXAME, LANCADO
+    // (the exam's DEP), TEXTO of its first line and RESULTADO, the first line with a result.
+    data::Rows patientsOfExam(const QDate &date, const QString &exam);
+
 private:
     // Sets one flag of every listed requisition in one transaction.
     void setForAll(const QStringList &codes, const QString &column, const QString &value);

@@ -222,6 +222,39 @@ private slots:
         QCOMPARE(lab.db().scalar(u"select net from result"_qs).toString(), netAfter);
     }
 
+    // The day by exam: the patient's name from the first requisition of that patient number
+    // (empty, and first, when there is none), the first line's text and the first result
+    // typed, skipping blank lines.
+    void patientsOfExam()
+    {
+        Lab lab;
+        data::Db &db = lab.db();
+        // A second requisition of MARIA (same patient number), and one whose number has no
+        // requisition at all.
+        db.exec(u"insert into paciente (codigo_int, paciente, nome, d_cadastro) values ('001-0000000009', :p, 'MARIA DA SILVA', :d)"_qs,
+                {{u"p"_qs, lab.req("PACIENTE")}, {u"d"_qs, kDay}});
+        for (const auto &[code, paciente] : {std::pair{u"001-0000000001"_qs, lab.req("PACIENTE").toString()},
+                                              std::pair{u"001-0000000008"_qs, u"SEMCADASTRO"_qs}}) {
+            db.exec(u"insert into resultdia (codigo_int, paciente, c_exame, descricao, data, dep) values (:c, :p, 'GLI', 'GLICOSE', :d, 'P')"_qs,
+                    {{u"c"_qs, code}, {u"p"_qs, paciente}, {u"d"_qs, kDay}});
+            db.exec(u"insert into result (codigo_int, c_exame, controle, texto, resultado) values (:c, 'GLI', 2, 'SEGUNDA', '99')"_qs,
+                    {{u"c"_qs, code}});
+            db.exec(u"insert into result (codigo_int, c_exame, controle, texto, resultado) values (:c, 'GLI', 1, 'PRIMEIRA', '  ')"_qs,
+                    {{u"c"_qs, code}});
+        }
+        WorkbenchService service(lab.session);
+        const data::Rows exams = service.examsOfDay(kDay);
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(exams.value(0, u"VEXAME"_qs).toInt(), 2);
+        const data::Rows rows = service.patientsOfExam(kDay, u"GLI"_qs);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.text(0, u"NOME"_qs), QString());
+        QCOMPARE(rows.text(1, u"NOME"_qs), u"MARIA DA SILVA"_qs);
+        QCOMPARE(rows.text(1, u"TEXTO"_qs), u"PRIMEIRA"_qs);
+        QCOMPARE(rows.text(1, u"RESULTADO"_qs), u"99"_qs);
+        QCOMPARE(rows.text(1, u"LANCADO"_qs), u"P"_qs);
+    }
+
     // The day's list: one row a requisition of that day, in the order a title click asks,
     // an unknown column ordering by code; no date refused.
     void day_data()

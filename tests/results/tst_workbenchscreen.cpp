@@ -3,12 +3,14 @@
 #include "TestDatabase.h"
 
 #include "results/ui/FrmResultdia.h"
+#include "results/ui/FrmResultdiaEx.h"
 
 #include "common/ui/DateField.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -188,6 +190,34 @@ private slots:
         entry(screen.examMenu(), u"Corrigir Laudo"_qs)->trigger();
         QCOMPARE(desk.dialogs.texts(),
                  QStringList{u"Deseja corrigir o laudo de GLI? Está ação deletará resultado lançado."_qs});
+    }
+
+    // By exam: the exams of the day to choose from, everyone who has the chosen one, and each
+    // requisition's rows on one background, alternating from grey.
+    void byExam()
+    {
+        Desk desk;
+        desk.database.db().exec(u"insert into resultdia (codigo_int, c_exame, descricao, data, dep) "
+                                "values ('001-0000000001', 'GLI', 'GLI', :d, 'X')"_qs,
+                                {{u"d"_qs, kDay}});
+        FrmResultdiaEx screen(desk.session);
+        screen.show();
+        auto *date = child<DateField>(&screen, "edData");
+        date->setDate(kDay);
+        screen.loadExams();
+        auto *exams = child<QComboBox>(&screen, "cbExame");
+        QCOMPARE(exams->count(), 2);
+        exams->setCurrentIndex(exams->findData(u"GLI"_qs));
+        QTest::keyClick(date, Qt::Key_Return);
+        QVERIFY(screen.isVisible());
+        auto *grid = child<QTableView>(&screen, "grid");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(&screen, "lblContagem")->text(), u"2 Paciente(s) cadastrado(s) para o dia 02/03/2026"_qs);
+        const QColor first = grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>();
+        const QColor second = grid->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>();
+        QCOMPARE(first, QColor(230, 230, 230));
+        QCOMPARE(second, QColor(Qt::white));
+        QCOMPARE(desk.dialogs.texts(), QStringList());
     }
 
     void emptyListDoubleClick()

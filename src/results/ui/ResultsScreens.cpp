@@ -1,6 +1,7 @@
 #include "results/ui/ResultsScreens.h"
 
 #include "results/ui/FrmResultdia.h"
+#include "results/ui/FrmResultdiaEx.h"
 
 #include "session/ui/ScreenRegistry.h"
 
@@ -10,6 +11,9 @@ void registerResultsScreens(session::ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("FrmResultdia"), [](session::Session &s, QWidget *parent) {
         return new FrmResultdia(s, parent);
+    });
+    registry.add(QStringLiteral("FrmResultdiaEx"), [](session::Session &s, QWidget *parent) {
+        return new FrmResultdiaEx(s, parent);
     });
 }
 
