@@ -14,16 +14,6 @@ const QString kCode = QStringLiteral("vcod");
 // workstations, not a loop.
 constexpr int kAttempts = 10;
 
-QVariantMap firstRow(const Rows &rows)
-{
-    QVariantMap row;
-    if (rows.isEmpty())
-        return row;
-    for (int c = 0; c < rows.columnCount(); ++c)
-        row.insert(rows.columns().at(c).toUpper(), rows.value(0, c));
-    return row;
-}
-
 thread_local std::function<void(RequisitionWrite::Moment)> pause;
 
 // The lock itself failed: the workstation it waited for changed or removed the row, or
@@ -48,7 +38,7 @@ RequisitionWrite::RequisitionWrite(Db &db, const QString &codigoInt) : m_tx(db),
     }
     if (rows.isEmpty())
         throw common::Refusal(gone(m_code));
-    m_row = firstRow(rows);
+    m_row = rows.record(0);
 }
 
 void RequisitionWrite::run(Db &db, const QString &codigoInt, const std::function<void(RequisitionWrite &)> &write)
@@ -86,7 +76,7 @@ QString RequisitionWrite::text(const char *column) const
 
 void RequisitionWrite::reread()
 {
-    m_row = firstRow(m_tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod"), {{kCode, m_code}}));
+    m_row = m_tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod"), {{kCode, m_code}}).record(0);
 }
 
 void RequisitionWrite::recomputeTotals()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace data {
 
@@ -43,6 +44,16 @@ public:
     }
 
     const QVariantList &row(int row) const { return m_rows.at(row); }
+    // One row's values by upper-case column name; an empty map when there is no such row.
+    QVariantMap record(int row) const
+    {
+        QVariantMap values;
+        if (row < 0 || row >= size())
+            return values;
+        for (int c = 0; c < columnCount(); ++c)
+            values.insert(m_columns.at(c).toUpper(), m_rows.at(row).at(c));
+        return values;
+    }
     void append(QVariantList values) { m_rows.append(std::move(values)); }
     void insert(int at, QVariantList values) { m_rows.insert(at, std::move(values)); }
     void reserve(int n) { m_rows.reserve(n); }

@@ -19,16 +19,6 @@ namespace {
 const QString kCode = QStringLiteral("vcod");
 const QString kExam = QStringLiteral("vexame");
 
-QVariantMap firstRow(const data::Rows &rows)
-{
-    QVariantMap map;
-    if (rows.isEmpty())
-        return map;
-    for (int c = 0; c < rows.columnCount(); ++c)
-        map.insert(rows.columns().at(c).toUpper(), rows.value(0, c));
-    return map;
-}
-
 QString textOf(const QVariantMap &row, const QString &column) { return data::Rows::textOf(row.value(column)); }
 
 // Catalog columns are wider than some of the requisition's copies of them (EXAME.CURVA,
@@ -89,7 +79,7 @@ private:
     void markRequisition(const QVariantMap &e, OrderingService::Origin origin);
     void addObservation(const QString &exam);
     void addResultLines(const QVariantMap &e, const data::Rows &lines, const QString &exam);
-    void addToTotals(const QVariantMap &e);
+    void updateDeliveryAndClearPayment(const QVariantMap &e);
 
     QString req(const QString &column) const { return data::Rows::textOf(m_t.requisition.value(column)); }
     QString codnet() const { return m_session.lab(QStringLiteral("CODNET")); }
@@ -108,7 +98,7 @@ OrderingService::Added ExamAddition::add(const QString &exam, OrderingService::O
                                         {{kExam, exam}});
     if (exams.isEmpty() || lines.isEmpty())
         return result;
-    const QVariantMap e = firstRow(exams);
+    const QVariantMap e = exams.record(0);
     const catalog::ExamPrice price = catalog::ExamService::priceOf(exams, 0, textOf(m_t.plan, QStringLiteral("C_TAB")),
                                                                    m_t.plan.value(QStringLiteral("V_US")));
 
@@ -127,7 +117,7 @@ OrderingService::Added ExamAddition::add(const QString &exam, OrderingService::O
         entry.codnet = codnet();
         session::ActivityLog(m_tx).append(entry);
     }
-    addToTotals(e);
+    updateDeliveryAndClearPayment(e);
 
     result.status = OrderingService::Added::Status::Added;
     result.descricao = textOf(e, QStringLiteral("NOME"));
@@ -223,7 +213,7 @@ void ExamAddition::addResultLines(const QVariantMap &e, const data::Rows &lines,
     }
 }
 
-void ExamAddition::addToTotals(const QVariantMap &e)
+void ExamAddition::updateDeliveryAndClearPayment(const QVariantMap &e)
 {
     const QVariant prazo = e.value(QStringLiteral("PRAZO"));
     if (!prazo.isNull())
@@ -239,8 +229,8 @@ Target targetOf(data::RequisitionWrite &w)
     Target t;
     t.codigoInt = w.code();
     t.requisition = w.row();
-    t.plan = firstRow(w.tx().query(QStringLiteral("Select c_tab, tabelatiss, v_us From convenio where c_conv = :vcod"),
-                                   {{kCode, t.requisition.value(QStringLiteral("C_CONV"))}}));
+    t.plan = w.tx().query(QStringLiteral("Select c_tab, tabelatiss, v_us From convenio where c_conv = :vcod"),
+                          {{kCode, t.requisition.value(QStringLiteral("C_CONV"))}}).record(0);
     t.examColumns = data::columnSizes(w.tx(), QStringLiteral("RESULTDIA"));
     t.lineColumns = data::columnSizes(w.tx(), QStringLiteral("RESULT"));
     return t;
@@ -283,7 +273,7 @@ QVariantMap OrderingService::orderable(const QString &exam)
     data::Db &db = m_session.db();
     if (db.scalarInt(QStringLiteral("select count(*) from define where c_exame = :vexame"), {{kExam, exam}}) == 0)
         return {};
-    return firstRow(db.query(QStringLiteral("select * from exame where c_exame = :vexame and ativo = 'S'"), {{kExam, exam}}));
+    return db.query(QStringLiteral("select * from exame where c_exame = :vexame and ativo = 'S'"), {{kExam, exam}}).record(0);
 }
 
 OrderingService::Added OrderingService::addExam(const QString &codigoInt, const QString &exam)
@@ -378,8 +368,8 @@ void OrderingService::toggleMaterialMark(const QString &codigoInt, const QString
 {
     data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
         data::Transaction &tx = w.tx();
-        const QVariantMap row = firstRow(tx.query(QStringLiteral("select dep, descricao from resultdia where codigo_int = :vcod and c_exame = :vexame"),
-                                                  {{kCode, codigoInt}, {kExam, exam}}));
+        const QVariantMap row = tx.query(QStringLiteral("select dep, descricao from resultdia where codigo_int = :vcod and c_exame = :vexame"),
+                                         {{kCode, codigoInt}, {kExam, exam}}).record(0);
         if (row.isEmpty())
             return;
         const data::Params pair{{kCode, codigoInt}, {kExam, exam}};

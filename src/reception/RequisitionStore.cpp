@@ -20,16 +20,6 @@ void checkColumnNames(const Record &record)
             throw data::DbError(QStringLiteral("Coluna inválida: %1").arg(it.key()));
 }
 
-Record recordOf(const data::Rows &rows, int row)
-{
-    Record record;
-    if (row < 0 || row >= rows.size())
-        return record;
-    for (int c = 0; c < rows.columnCount(); ++c)
-        record.insert(rows.columns().at(c).toUpper(), rows.value(row, c));
-    return record;
-}
-
 const QString kCode = QStringLiteral("vcod");
 
 } // namespace
@@ -63,15 +53,14 @@ bool RequisitionStore::isEmpty()
 
 Record RequisitionStore::read(const QString &codigoInt)
 {
-    return recordOf(m_db.query(QStringLiteral("select * from paciente where codigo_int = :vcod"), {{kCode, codigoInt}}), 0);
+    return m_db.query(QStringLiteral("select * from paciente where codigo_int = :vcod"), {{kCode, codigoInt}}).record(0);
 }
 
 Record RequisitionStore::newestOfPatient(const QString &paciente)
 {
-    return recordOf(m_db.query(QStringLiteral("select first 1 * from paciente where paciente = :vcod "
-                                              "order by d_cadastro desc nulls last, codigo_int desc"),
-                               {{kCode, paciente}}),
-                    0);
+    return m_db.query(QStringLiteral("select first 1 * from paciente where paciente = :vcod "
+                                     "order by d_cadastro desc nulls last, codigo_int desc"),
+                      {{kCode, paciente}}).record(0);
 }
 
 data::Rows RequisitionStore::exams(const QString &codigoInt)

@@ -76,11 +76,7 @@ void PickerDialog::chooseCurrent()
     const int row = m_list->currentRow();
     if (row < 0)
         return;
-    QVariantMap values;
-    const data::Rows &rows = m_list->rows();
-    for (int c = 0; c < rows.columnCount(); ++c)
-        values.insert(rows.columns().at(c).toUpper(), rows.value(row, c));
-    choose(values);
+    choose(m_list->rows().record(row));
 }
 
 void PickerDialog::keep(const QVariantMap &row)

@@ -127,11 +127,7 @@ void FrmConv2::reloadContacts()
 void FrmConv2::showContact(int row)
 {
     m_contacts->setLoading(true);
-    Record record;
-    if (row >= 0)
-        for (int c = 0; c < m_contactRows.columnCount(); ++c)
-            record.insert(m_contactRows.columns().at(c).toUpper(), m_contactRows.value(row, c));
-    showFields(this, record, u"ct"_qs);
+    showFields(this, m_contactRows.record(row), u"ct"_qs);
     m_contacts->setLoading(false);
 }
 
