@@ -19,7 +19,7 @@
 #include "reception/RequisitionDeletion.h"
 #include "reception/RequisitionStore.h"
 
-#include "common/Dialogs.h"
+#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -34,21 +34,6 @@
 namespace {
 
 constexpr int kPage = 200;
-
-// Nobody answers: every question is a yes, nothing is shown.
-class SilentDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-    void error(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QString chooseColor(const QString &, const QString &) override { return {}; }
-    void preview(const PreviewRequest &) override {}
-};
 
 double median(std::vector<double> v)
 {
@@ -98,7 +83,7 @@ Figures measure(const QString &file, int requisitions)
     data::ConnectionSettings settings;
     settings.database = file;
     data::Db db(settings);
-    SilentDialogs dialogs;
+    SilentDialogs dialogs(true); // nobody answers: every question is a yes
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
     session.loadLaboratory();
