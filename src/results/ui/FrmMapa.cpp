@@ -65,7 +65,7 @@ FrmMapa::FrmMapa(session::Session &session, QWidget *parent)
     connect(ui->btnImprimirSecao, &QPushButton::clicked, this, [this] { print(Map::PorSecao); });
     connect(ui->btnSairSecao, &QPushButton::clicked, ui->pnlSecao, &QWidget::hide);
     connect(ui->btnSair, &QToolButton::clicked, this, &QDialog::reject);
-    resize(900, 560);
+    resize(1000, 560);
 }
 
 FrmMapa::~FrmMapa() = default;
