@@ -46,7 +46,6 @@ FrmMapa::FrmMapa(session::Session &session, QWidget *parent)
 
     connect(ui->edData, &QLineEdit::textChanged, this, &FrmMapa::reloadDay);
     connect(ui->gridDia->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FrmMapa::showExams);
-    connect(ui->gridDia, &QAbstractItemView::clicked, this, &FrmMapa::showExams);
 
     const QList<std::pair<QPushButton *, Map>> maps{
         {ui->btnPorExame, Map::PorExame},         {ui->btnPorPaciente, Map::PorPaciente},
