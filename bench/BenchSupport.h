@@ -1,9 +1,8 @@
 #pragma once
 
-// What every benchmark needs: nobody answering the screens' questions, and the time of a
-// piece of work as the median of several runs, so one slow run on a busy machine does not
-// decide the figure.
-#include "common/Dialogs.h"
+// What every benchmark needs: the time of a piece of work as the median of several runs, so
+// one slow run on a busy machine does not decide the figure, and the two laboratories'
+// figures printed side by side.
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -14,21 +13,6 @@
 #include <vector>
 
 namespace bench {
-
-// Every question is a yes, nothing is shown.
-class SilentDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-    void error(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QString chooseColor(const QString &, const QString &) override { return {}; }
-    void preview(const PreviewRequest &) override {}
-};
 
 inline double median(std::vector<double> v)
 {

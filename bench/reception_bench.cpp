@@ -20,6 +20,7 @@
 #include "reception/RequisitionDeletion.h"
 #include "reception/RequisitionStore.h"
 
+#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -36,7 +37,6 @@ namespace {
 constexpr int kPage = 200;
 
 using bench::median;
-using bench::SilentDialogs;
 using bench::timed;
 
 using bench::Figures;
@@ -62,7 +62,7 @@ Figures measure(const QString &file, int requisitions)
     data::ConnectionSettings settings;
     settings.database = file;
     data::Db db(settings);
-    SilentDialogs dialogs;
+    SilentDialogs dialogs(true); // nobody answers: every question is a yes
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
     session.loadLaboratory();

@@ -19,6 +19,7 @@
 #include "results/FormulaService.h"
 #include "results/WorkbenchService.h"
 
+#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -136,7 +137,7 @@ Figures measure(const QString &file)
     data::Db db(settings);
     ensureBusyDay(db);
     bench::resetPeakMemory();
-    bench::SilentDialogs dialogs;
+    SilentDialogs dialogs(true);
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
     session.loadLaboratory();
