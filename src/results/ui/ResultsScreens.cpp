@@ -15,6 +15,9 @@ void registerResultsScreens(session::ScreenRegistry &registry)
     registry.add(QStringLiteral("FrmResultdiaEx"), [](session::Session &s, QWidget *parent) {
         return new FrmResultdiaEx(s, parent);
     });
+    registry.add(QStringLiteral("FrmPrint"), [](session::Session &s, QWidget *parent) {
+        return new FrmResultdia(s, parent, PrintDesk::PrintScreen);
+    });
 }
 
 } // namespace results
