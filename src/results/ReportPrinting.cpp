@@ -1,6 +1,7 @@
 #include "results/ReportPrinting.h"
 
 #include "results/DefineLimits.h"
+#include "results/ReportTemplates.h"
 
 #include "common/Dialogs.h"
 #include "common/UserError.h"
@@ -89,8 +90,7 @@ data::Rows ReportPrinting::requisitionRows(const QString &codigoInt, const QStri
 
 data::Rows ReportPrinting::laboratory()
 {
-    // Read again for each print: a changed template folder or signature setting counts at once.
-    return m_session.db().query(QStringLiteral("Select * from laborato"));
+    return reporttemplates::laboratoryNow(m_session.db());
 }
 
 data::Rows ReportPrinting::activeSignatures()
@@ -107,34 +107,18 @@ data::Rows ReportPrinting::requisition(const QString &codigoInt)
     return row;
 }
 
-bool ReportPrinting::withSignature(const data::Rows &lab) const
-{
-    return !lab.isEmpty() && lab.text(0, u"USAR_ASSINATURA"_qs) == u"X";
-}
-
-QString ReportPrinting::templateFor(const data::Rows &lab, const QString &file) const
-{
-    const QString folder = lab.isEmpty() ? QString() : lab.text(0, u"RELATORIOS"_qs);
-    if (!withSignature(lab))
-        return folder + file;
-    return folder + QString(file).replace(u".fr3"_qs, u"_ass.fr3"_qs);
-}
-
 reports::PrintJob ReportPrinting::resultJob(const QString &file, const data::Rows &lab, const QString &rowsName,
                                             const data::Rows &rows, const QString &codigoInt, bool offerEmail)
 {
     reports::PrintJob job;
-    job.templatePath = templateFor(lab, file);
+    job.templatePath = reporttemplates::resultTemplate(lab, file);
     job.title = QStringLiteral("Laudo ") + codigoInt;
     job.datasets.insert(rowsName, rows);
     job.rangePictureDataset = rowsName;
     job.definitionLimits = std::make_shared<DefineLimits>(m_session.db());
     job.pdfFileName = QStringLiteral("RESULTADOS") + codigoInt + QStringLiteral(".pdf");
     job.offerEmail = offerEmail;
-    // Sending by e-mail from the preview arrives with the network exchange; until then the
-    // button says so instead of doing nothing.
-    Dialogs *dialogs = &m_session.dialogs();
-    job.sendEmail = [dialogs](const QString &) { dialogs->inform(QStringLiteral("Em construção")); };
+    reporttemplates::emailArrivesLater(job, m_session.dialogs());
     return job;
 }
 
@@ -174,7 +158,7 @@ ReportPrinting::Outcome ReportPrinting::printRequisition(const ListState &list)
         return Outcome::Stopped;
     }
     const data::Rows lab = laboratory();
-    if (withSignature(lab)) {
+    if (reporttemplates::signedReports(lab)) {
         const data::Rows signatures = activeSignatures();
         dialogs.inform(signedBy(signatures.isEmpty() ? QString() : signatures.text(0, u"DESCRICAO"_qs)));
     }
@@ -237,7 +221,7 @@ void ReportPrinting::printChosen(const QString &codigoInt)
     const data::Rows rows = m_session.db().query(kChosenRows, {{kCode, codigoInt}});
     // Marked before the preview: the choice was made, the report is out of the workbench's list.
     markPrinted(codigoInt);
-    const bool signedReport = withSignature(lab);
+    const bool signedReport = reporttemplates::signedReports(lab);
     reports::PrintJob job = resultJob(u"frlaudos3.fr3"_qs, lab, u"resultado3"_qs, rows, codigoInt,
                                       signedReport && !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty());
     job.datasets.insert(u"labo3"_qs, lab);
@@ -275,7 +259,7 @@ bool ReportPrinting::printDay(const QDate &day, const QString &typedDate, const 
     if (!dialogs.ask(dayQuestion(typedDate)))
         return false;
     const data::Rows lab = laboratory();
-    const bool signedReport = withSignature(lab);
+    const bool signedReport = reporttemplates::signedReports(lab);
     const data::Rows rows = dayRows(day, signedReport, lab.isEmpty() ? QString() : lab.text(0, u"ORDEM"_qs));
     if (rows.isEmpty()) {
         dialogs.warn(nothingReleasedThatDay());
@@ -321,15 +305,14 @@ void ReportPrinting::printBloodCard(const QString &codigoInt)
         QStringLiteral("Select * From result where codigo_int = :vpac and c_exame = 'ABO' order by controle"),
         {{kCode, codigoInt}});
     reports::PrintJob job;
-    job.templatePath = (lab.isEmpty() ? QString() : lab.text(0, u"RELATORIOS"_qs)) + u"cartaoabo.fr3"_qs;
+    job.templatePath = reporttemplates::plainTemplate(lab, u"cartaoabo.fr3"_qs);
     job.title = QStringLiteral("Cartão de Tipagem Sanguínea");
     job.datasets.insert(u"frxDBDataset7"_qs, lab);
     job.datasets.insert(u"frxDBDataset8"_qs, patient);
     // The engine's variables are plain values, never evaluated: the text goes as it reads.
     job.variables.insert(u"vexames"_qs, bloodTypeText(lines));
     job.offerEmail = !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty();
-    Dialogs *dialogs = &m_session.dialogs();
-    job.sendEmail = [dialogs](const QString &) { dialogs->inform(QStringLiteral("Em construção")); };
+    reporttemplates::emailArrivesLater(job, m_session.dialogs());
     job.pdfFileName = QStringLiteral("ABO") + codigoInt + QStringLiteral(".pdf");
     m_session.dialogs().preview(job);
 }

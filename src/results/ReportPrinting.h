@@ -106,8 +106,6 @@ private:
     data::Rows laboratory();
     data::Rows activeSignatures();
     data::Rows requisition(const QString &codigoInt);
-    bool withSignature(const data::Rows &lab) const;
-    QString templateFor(const data::Rows &lab, const QString &file) const;
     // Shared by every job of result rows: the template, the rows under their name with the
     // range picture bound to them, the PDF name and the preview's e-mail button.
     reports::PrintJob resultJob(const QString &file, const data::Rows &lab, const QString &rowsName,
