@@ -169,14 +169,21 @@ private slots:
     {
         QTest::addColumn<bool>("signedReports");
         QTest::addColumn<QString>("file");
-        QTest::newRow("unsigned") << false << u"frlaudos.fr3"_qs;
-        QTest::newRow("signed") << true << u"frlaudos_ass.fr3"_qs;
+        QTest::addColumn<QVariant>("email");
+        QTest::addColumn<bool>("offerEmail");   // the preview's e-mail button
+        const QVariant address(u"maria@exemplo.com.br"_qs);
+        QTest::newRow("unsigned, with an e-mail address") << false << u"frlaudos.fr3"_qs << address << true;
+        QTest::newRow("signed, with an e-mail address") << true << u"frlaudos_ass.fr3"_qs << address << true;
+        QTest::newRow("no address: no e-mail button") << false << u"frlaudos.fr3"_qs << QVariant() << false;
+        QTest::newRow("blanks only: no e-mail button") << true << u"frlaudos_ass.fr3"_qs << QVariant(u"   "_qs) << false;
     }
     void requisitionJob()
     {
         QFETCH(bool, signedReports);
+        QFETCH(QVariant, email);
+        QFETCH(bool, offerEmail);
         Lab lab;
-        lab.addRequisition(kReq, u"S"_qs, u"SIM"_qs, u"X"_qs, u"maria@exemplo.com.br"_qs);
+        lab.addRequisition(kReq, u"S"_qs, u"SIM"_qs, u"X"_qs, email);
         lab.addExam(kReq, u"GLI"_qs, u"X"_qs);
         lab.db().exec(u"update laborato set usar_assinatura = :u"_qs, {{u"u"_qs, signedReports ? u"X"_qs : u"."_qs}});
         lab.dialogs.answer(true);
@@ -189,7 +196,7 @@ private slots:
         QCOMPARE(job.datasets.value(u"FrAssina"_qs).size(), 1);
         QCOMPARE(job.rangePictureDataset, u"frxDBDataset2"_qs);
         QCOMPARE(job.pdfFileName, u"RESULTADOS"_qs + kReq + u".pdf"_qs);
-        QVERIFY(job.offerEmail);
+        QCOMPARE(job.offerEmail, offerEmail);
     }
 
     // Pending exams never reach a single requisition's report, whatever else is marked.
