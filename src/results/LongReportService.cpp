@@ -55,6 +55,7 @@ reports::PrintJob LongReportService::printJob(const QString &codigoInt, const QS
     job.templatePath = reporttemplates::resultTemplate(lab, u"frlongo.fr3"_qs);
     job.title = QStringLiteral("Laudo ") + codigoInt;
     job.datasets.insert(u"longoLab"_qs, lab);
+    job.datasets.insert(u"FrAssina"_qs, reporttemplates::activeSignatures(m_session.db()));
     const data::Rows rows = m_session.db().query(QStringLiteral("Select * From resultdia "
                                                                 "join paciente on resultdia.codigo_int = paciente.codigo_int "
                                                                 "where resultdia.codigo_int = :vpac and resultdia.c_exame = :vexame"),

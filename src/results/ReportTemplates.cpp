@@ -10,6 +10,11 @@ data::Rows laboratoryNow(data::Executor &db)
     return db.query(QStringLiteral("Select * from laborato"));
 }
 
+data::Rows activeSignatures(data::Executor &db)
+{
+    return db.query(QStringLiteral("Select * from assinatura where ativo = 'S'"));
+}
+
 bool signedReports(const data::Rows &lab)
 {
     return !lab.isEmpty() && lab.text(0, u"USAR_ASSINATURA"_qs) == u"X";

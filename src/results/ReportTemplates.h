@@ -16,6 +16,9 @@ namespace results {
 namespace reporttemplates {
 
 data::Rows laboratoryNow(data::Executor &db);
+// The signature in use (ATIVO "S"), as FrAssina: every signed variant prints its picture
+// (ARQUIVO) over its name (DESCRICAO).
+data::Rows activeSignatures(data::Executor &db);
 // USAR_ASSINATURA "X": the signed variants and the active signature.
 bool signedReports(const data::Rows &lab);
 // RELATORIOS + file, or its signed variant ("frlaudos.fr3" -> "frlaudos_ass.fr3").

@@ -34,6 +34,27 @@ const QString kReq = u"001-0000000123"_qs;
 
 // The demonstration laboratory's mark: a drop over a test tube's outline, in the
 // laboratory's teal, with its initials.
+// A signature as a pen leaves it, for the signed variants.
+QImage drawSignature()
+{
+    QImage image(600, 140, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 40, 120), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath pen;
+    pen.moveTo(30, 100);
+    pen.cubicTo(60, 10, 90, 10, 95, 95);
+    pen.cubicTo(110, 40, 150, 40, 160, 90);
+    pen.cubicTo(190, 60, 220, 120, 250, 70);
+    pen.cubicTo(280, 20, 300, 110, 340, 80);
+    pen.cubicTo(380, 50, 400, 100, 440, 75);
+    pen.cubicTo(480, 50, 520, 95, 570, 60);
+    p.drawPath(pen);
+    p.drawLine(QPointF(60, 120), QPointF(520, 112));
+    return image;
+}
+
 QImage drawLogo()
 {
     QImage image(480, 240, QImage::Format_ARGB32);
@@ -80,6 +101,10 @@ struct DemoDay
         reports::installTemplates({templates});
         const QString logo = folder.path() + u"/logo.png"_qs;
         QVERIFY_LOGO(drawLogo().save(logo));
+        const QString signature = folder.path() + u"/assinatura.png"_qs;
+        QVERIFY_LOGO(drawSignature().save(signature));
+        db.exec(u"insert into assinatura (descricao, arquivo, ativo) values ('DRA. HELENA P. VASCONCELOS - CRF 23.456', :a, 'S')"_qs,
+                {{u"a"_qs, signature}});
         db.exec(u"update laborato set relatorios = :r, titulo1 = 'LABORATÓRIO DEMONSTRAÇÃO DE ANÁLISES CLÍNICAS', "
                 u"titulo2 = 'Responsável técnica: Dra. Helena Prado Vasconcelos - CRF-SP 23.456', "
                 u"endereco = 'Rua Visconde de Inhaúma, 1200 - Centro - Ribeirão Preto - SP - CEP 14010-100', "
@@ -129,19 +154,32 @@ class TestLaudoDemonstracao : public QObject
 {
     Q_OBJECT
 private slots:
+    void requisitionReport_data()
+    {
+        QTest::addColumn<QString>("usarAssinatura");
+        QTest::addColumn<QString>("signedBy");   // the name under the signature line
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("unsigned: the responsible technician") << u"."_qs << u"Dra. Helena Prado Vasconcelos"_qs << u"laudo-demonstracao.pdf"_qs;
+        QTest::newRow("signed: the signature in use") << u"X"_qs << u"DRA. HELENA P. VASCONCELOS - CRF 23.456"_qs
+                                                     << u"laudo-demonstracao-assinado.pdf"_qs;
+    }
     void requisitionReport()
     {
+        QFETCH(QString, usarAssinatura);
+        QFETCH(QString, signedBy);
+        QFETCH(QString, pdf);
         try {
-            print();
+            print(usarAssinatura, signedBy, pdf);
         } catch (const common::UserError &e) {
             QFAIL(qPrintable(e.text()));
         }
     }
 
 private:
-    void print()
+    void print(const QString &usarAssinatura, const QString &signedBy, const QString &pdfName)
     {
         DemoDay day;
+        day.database.db().exec(u"update laborato set usar_assinatura = :u"_qs, {{u"u"_qs, usarAssinatura}});
         const reports::PrintJob job = ReportPrinting(day.session).requisitionJob(kReq);
         const data::Rows rows = job.datasets.value(u"frxDBDataset2"_qs);
         QStringList exams;
@@ -159,7 +197,7 @@ private:
         for (const QString &expected : {u"LABORATÓRIO DEMONSTRAÇÃO DE ANÁLISES CLÍNICAS"_qs,
                                         u"Nome: Sr(a). MARIA APARECIDA DOS SANTOS"_qs, u"HEMOGRAMA COMPLETO"_qs,
                                         u"Material: PLASMA FLUORETADO"_qs, u"Valores de referência"_qs,
-                                        u"Dra. Helena Prado Vasconcelos"_qs,
+                                        signedBy,
                                         u"Página 1 de %1"_qs.arg(doc.pages.size())})
             QVERIFY2(all.contains(expected), qPrintable(expected));
         QVERIFY(!all.contains(u"TSH"_qs));
@@ -168,7 +206,7 @@ private:
         const QString out = qEnvironmentVariableIsSet("KESTROVA_PRINT_DIR") ? qEnvironmentVariable("KESTROVA_PRINT_DIR")
                                                                             : temp.path();
         QDir().mkpath(out);
-        const QString pdf = out + u"/laudo-demonstracao.pdf"_qs;
+        const QString pdf = out + u"/"_qs + pdfName;
         reports::PdfExport::write(reports::buildReport(job), pdf);
         QVERIFY(QFileInfo(pdf).size() > 0);
     }

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(lab.dialogs.previews.size(), 1);
         const reports::PrintJob &job = lab.dialogs.previews.first();
         QCOMPARE(QFileInfo(job.templatePath).fileName(), file);
-        QCOMPARE(QStringList(job.datasets.keys()), (QStringList{u"Longo_result"_qs, u"longoLab"_qs}));
+        QCOMPARE(QStringList(job.datasets.keys()), (QStringList{u"FrAssina"_qs, u"Longo_result"_qs, u"longoLab"_qs}));
         QCOMPARE(job.datasets.value(u"Longo_result"_qs).text(0, u"LONGO"_qs), u"TEXTO NOVO"_qs);
         QCOMPARE(job.rangePictureDataset, QString());
         QCOMPARE(job.offerEmail, email);

@@ -355,6 +355,7 @@ private slots:
         printing.printChosen(kReq);
         QCOMPARE(lab.dialogs.previews.size(), 1);
         QCOMPARE(Lab::examsOf(lab.dialogs.previews.first().datasets.value(u"resultado3"_qs)), QStringList{u"TSH"_qs});
+        QCOMPARE(lab.dialogs.previews.first().datasets.value(u"FrAssina"_qs).size(), 1);
         QCOMPARE(lab.req(kReq, "IMPRESSO"), u"S"_qs);
         QCOMPARE(lab.req(kReq, "LIBERADO"), u"N"_qs);
         lab.db().exec(u"update paciente set liberado = 'S'"_qs);
@@ -395,8 +396,11 @@ private slots:
         ReportPrinting(lab.session).printExam(EntryScreen(screen), kReq, exam);
         QCOMPARE(lab.dialogs.texts(), QStringList{message});
         QCOMPARE(lab.dialogs.previews.size(), file.isEmpty() ? 0 : 1);
-        if (!file.isEmpty())
+        if (!file.isEmpty()) {
             QCOMPARE(QFileInfo(lab.dialogs.previews.first().templatePath).fileName(), file);
+            // The signed variants print the signature in use.
+            QCOMPARE(lab.dialogs.previews.first().datasets.value(u"FrAssina"_qs).text(0, u"DESCRICAO"_qs), u"DRA. HELENA"_qs);
+        }
         QCOMPARE(lab.req(kReq, "IMPRESSO"), QString());
     }
 
