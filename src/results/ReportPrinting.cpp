@@ -95,7 +95,7 @@ data::Rows ReportPrinting::laboratory()
 
 data::Rows ReportPrinting::activeSignatures()
 {
-    return m_session.db().query(QStringLiteral("Select * from assinatura where ativo = 'S'"));
+    return reporttemplates::activeSignatures(m_session.db());
 }
 
 data::Rows ReportPrinting::requisition(const QString &codigoInt)
@@ -114,6 +114,7 @@ reports::PrintJob ReportPrinting::resultJob(const QString &file, const data::Row
     job.templatePath = reporttemplates::resultTemplate(lab, file);
     job.title = QStringLiteral("Laudo ") + codigoInt;
     job.datasets.insert(rowsName, rows);
+    job.datasets.insert(u"FrAssina"_qs, activeSignatures());
     job.rangePictureDataset = rowsName;
     job.definitionLimits = std::make_shared<DefineLimits>(m_session.db());
     job.pdfFileName = QStringLiteral("RESULTADOS") + codigoInt + QStringLiteral(".pdf");
@@ -131,7 +132,6 @@ reports::PrintJob ReportPrinting::requisitionJob(const QString &codigoInt)
                                       codigoInt, !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty());
     job.datasets.insert(u"labo1"_qs, lab);
     job.datasets.insert(u"labo3"_qs, lab);
-    job.datasets.insert(u"FrAssina"_qs, activeSignatures());
     return job;
 }
 
@@ -270,7 +270,6 @@ bool ReportPrinting::printDay(const QDate &day, const QString &typedDate, const 
     job.title = QStringLiteral("Laudos do dia ") + typedDate;
     job.pdfFileName = QStringLiteral("RESULTADOS") + day.toString(u"yyyyMMdd"_qs) + QStringLiteral(".pdf");
     job.datasets.insert(u"frxDBDataset3"_qs, lab);
-    job.datasets.insert(u"FrAssina"_qs, activeSignatures());
     dialogs.preview(job);
 
     // Every requisition of the day that the print took, decided again under each one's lock:
