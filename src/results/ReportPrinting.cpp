@@ -25,12 +25,14 @@ const QString kRequisitionRows = QStringLiteral(
     "left join texto on resultdia.codigo_int = texto.codigo_int and texto.c_exame = resultdia.c_exame "
     "where resultdia.codigo_int = :vpac and (resultdia.dep is null or (resultdia.dep = :vdep or resultdia.dep = :vdep2)) ");
 
+// The exams marked for printing; one marked and then put back to pending (the print screen
+// marks without looking at DEP) stays out, as pending exams do from every requisition report.
 const QString kChosenRows = QStringLiteral(
     "Select * From resultdia "
     "  join paciente on resultdia.codigo_int = paciente.codigo_int "
     "  left join result on resultdia.codigo_int = result.codigo_int and  resultdia.c_exame = result.c_exame "
     "  left join texto on resultdia.codigo_int = texto.codigo_int and texto.c_exame = resultdia.c_exame "
-    "where paciente.codigo_int = :vpac and result.net = 'X' "
+    "where paciente.codigo_int = :vpac and result.net = 'X' and (resultdia.dep is null or resultdia.dep <> 'P') "
     "  order by paciente.codigo_int, result.ordem desc, result.c_exame, result.controle");
 
 const QString kDayJoins = QStringLiteral(

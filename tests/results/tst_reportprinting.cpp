@@ -340,16 +340,18 @@ private slots:
         QCOMPARE(lab.dialogs.previews.size(), secondPreviews);
     }
 
-    // The exam choice: only the marked exams, marked printed before the preview; closing the
-    // choice on the print screen blocks the requisition again.
+    // The exam choice: only the marked exams that are not pending, marked printed before the
+    // preview; closing the choice on the print screen blocks the requisition again.
     void chosenExams()
     {
         Lab lab;
         lab.addRequisition(kReq, u"S"_qs, u"SIM"_qs);
         lab.addExam(kReq, u"GLI"_qs, u"X"_qs);
         lab.addExam(kReq, u"TSH"_qs, u"X"_qs);
+        lab.addExam(kReq, u"T4L"_qs, u"P"_qs);
         ReportPrinting printing(lab.session, PrintDesk::PrintScreen);
         printing.toggleChosen(kReq, u"TSH"_qs);
+        printing.toggleChosen(kReq, u"T4L"_qs); // marked, but pending
         printing.toggleChosen(kReq, u"GLI"_qs);
         printing.toggleChosen(kReq, u"GLI"_qs);
         printing.printChosen(kReq);
