@@ -406,6 +406,37 @@ private slots:
         QCOMPARE(lab.req(kReq, "IMPRESSO"), QString());
     }
 
+    // After the report, a requisition with the exam "ABO" is offered its blood-type card.
+    void bloodCardOffered_data()
+    {
+        QTest::addColumn<bool>("withAbo");
+        QTest::addColumn<bool>("yes");          // answer to the card's question
+        QTest::addColumn<QStringList>("previews"); // templates shown, in order
+        QTest::newRow("ABO, Sim: report then card") << true << true << QStringList{u"frlaudos.fr3"_qs, u"cartaoabo.fr3"_qs};
+        QTest::newRow("ABO, Não: the report only") << true << false << QStringList{u"frlaudos.fr3"_qs};
+        QTest::newRow("no ABO: no question") << false << true << QStringList{u"frlaudos.fr3"_qs};
+    }
+    void bloodCardOffered()
+    {
+        QFETCH(bool, withAbo);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, previews);
+        Lab lab;
+        lab.addRequisition(kReq, u"S"_qs, u"SIM"_qs);
+        lab.addExam(kReq, u"GLI"_qs, u"X"_qs);
+        if (withAbo)
+            lab.addExam(kReq, u"ABO"_qs, u"X"_qs);
+        lab.dialogs.answer(true);
+        lab.dialogs.answer(yes);
+        ReportPrinting(lab.session).printRequisition(listed());
+        QStringList shown;
+        for (const reports::PrintJob &job : lab.dialogs.previews)
+            shown << QFileInfo(job.templatePath).fileName();
+        QCOMPARE(shown, previews);
+        QCOMPARE(lab.dialogs.texts().contains(ReportPrinting::bloodCardQuestion()), withAbo);
+        QCOMPARE(lab.req(kReq, "IMPRESSO"), u"S"_qs);
+    }
+
     // The blood-type card's text: each line's result after a blank, in line order.
     void bloodCard()
     {
