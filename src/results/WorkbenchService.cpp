@@ -120,6 +120,14 @@ void WorkbenchService::setReleased(const QString &codigoInt, bool released, cons
     });
 }
 
+void WorkbenchService::releaseForPrint(const QString &codigoInt)
+{
+    m_session.requireRight(u"LIB_RESULTADO"_qs, notAuthorised());
+    data::RequisitionWrite::run(m_session.db(), codigoInt, [&](data::RequisitionWrite &w) {
+        w.tx().exec(flagUpdate(u"LIBERADO"_qs), {{u"vvalor"_qs, u"S"_qs}, {kCode, codigoInt}});
+    });
+}
+
 void WorkbenchService::setAllReleased(const QStringList &codes, bool released)
 {
     setForAll(codes, u"LIBERADO"_qs, released ? u"S"_qs : u"N"_qs);

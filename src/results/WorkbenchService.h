@@ -57,6 +57,9 @@ public:
     // "Liberar Requisição" / "Bloquear Requisição": right LIB_RESULTADO; releasing stamps
     // DATA_EMISSAO with today.
     void setReleased(const QString &codigoInt, bool released, const QDate &today = QDate::currentDate());
+    // The print screen's "Liberar Requisição": the same right, but a release for one print
+    // leaves DATA_EMISSAO as the workbench's release stamped it.
+    void releaseForPrint(const QString &codigoInt);
     // "Liberar/Bloquear todas Requisições": no right asked, DATA_EMISSAO left as it is.
     void setAllReleased(const QStringList &codes, bool released);
     // "Liberar/Bloquear Interface": right LIB_RESULTADO.

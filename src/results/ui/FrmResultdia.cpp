@@ -13,9 +13,16 @@
 #include "session/ui/ScreenRegistry.h"
 
 #include <QFont>
+#include <algorithm>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace results {
 
@@ -42,16 +49,41 @@ public:
     }
 };
 
+// The exam choice: "IMPRIMIR" drawn as a check box, ticked when the exam is marked (NET "X").
+class ChoiceModel : public RowsModel
+{
+public:
+    using RowsModel::RowsModel;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (gridColumns().at(index.column()).name != u"NET")
+            return RowsModel::data(index, role);
+        if (role == Qt::CheckStateRole)
+            return rows().text(index.row(), u"NET"_qs) == u"X" ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return QVariant();
+        return RowsModel::data(index, role);
+    }
+};
+
 namespace {
 const QString kNoPatient = QStringLiteral("Nenhum paciente selecionado!");
 const QString kUnset = QStringLiteral("xxxxxxxxxx");
 } // namespace
 
-FrmResultdia::FrmResultdia(session::Session &session, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FrmResultdia>()), m_session(session)
+FrmResultdia::FrmResultdia(session::Session &session, QWidget *parent, PrintDesk desk)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmResultdia>()), m_session(session), m_desk(desk)
 {
     ui->setupUi(this);
-    setObjectName(QStringLiteral("FrmResultdia"));
+    setObjectName(desk == PrintDesk::PrintScreen ? QStringLiteral("FrmPrint") : QStringLiteral("FrmResultdia"));
+    if (desk == PrintDesk::PrintScreen) {
+        const QString title = QStringLiteral("IMPRESSÃO DE LAUDOS");
+        setWindowTitle(title);
+        ui->lblCabecalho->setText(title);
+        ui->lblInstrucao->hide();
+        ui->btnLancados->hide();
+    }
     m_model = new WorkbenchModel({{u"CODIGO_INT"_qs, u"CÓD. PACIENTE"_qs},
                                   {u"NOME"_qs, u"NOME"_qs},
                                   {u"D_CADASTRO"_qs, u"DATA"_qs, RowsModel::Column::Date},
@@ -75,18 +107,23 @@ FrmResultdia::FrmResultdia(session::Session &session, QWidget *parent)
 
     connect(ui->btnBuscar, &QPushButton::clicked, this, &FrmResultdia::search);
     connect(ui->btnLancados, &QPushButton::clicked, this, &FrmResultdia::markLaunched);
-    connect(ui->btnImprimir, &QPushButton::clicked, this, &FrmResultdia::notBuiltYet);
-    connect(ui->btnImprimirTodos, &QPushButton::clicked, this, &FrmResultdia::notBuiltYet);
+    connect(ui->btnImprimir, &QPushButton::clicked, this, &FrmResultdia::print);
+    connect(ui->btnImprimirTodos, &QPushButton::clicked, this, &FrmResultdia::printAll);
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->btnFecharExames, &QPushButton::clicked, ui->boxExames, &QWidget::hide);
-    connect(ui->grid, &QAbstractItemView::doubleClicked, this, &FrmResultdia::openEntry);
     connect(ui->grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmResultdia::sortBy);
-    // Enter on the list opens the entry, as a double click does.
+    // Enter on the list opens the entry, as a double click does. The print screen has no
+    // entry to open: its list is not the workbench's, so Enter there does nothing at all
+    // (it is taken here, so it does not reach the dialog's default button either).
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *enter = new QShortcut(QKeySequence(key), ui->grid, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, &FrmResultdia::openEntry);
+        if (desk == PrintDesk::Workbench)
+            connect(enter, &QShortcut::activated, this, &FrmResultdia::openEntry);
     }
+    if (desk == PrintDesk::Workbench)
+        connect(ui->grid, &QAbstractItemView::doubleClicked, this, &FrmResultdia::openEntry);
     buildMenus();
+    buildChoicePanel();
     connect(ui->grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_menu->popup(ui->grid->viewport()->mapToGlobal(at)); });
     connect(ui->gridExames, &QWidget::customContextMenuRequested, this,
@@ -110,6 +147,20 @@ void FrmResultdia::buildMenus()
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("menuRequisicao"));
     auto service = [this] { return WorkbenchService(m_session); };
+    if (m_desk == PrintDesk::PrintScreen) {
+        m_menu->addAction(QStringLiteral("Desmarcar todos impressos"), this, [=, this] {
+            common::guarded(m_session.dialogs(), [&] { service().clearPrinted(listedCodes()); });
+            load();
+        });
+        m_menu->addAction(QStringLiteral("Desmarcar Impressão"), this,
+                          [=, this] { onSelected([&](const QString &c) { service().clearPrinted({c}); }); });
+        m_menu->addAction(QStringLiteral("Liberar Requisição"), this,
+                          [=, this] { onSelected([&](const QString &c) { service().releaseForPrint(c); }); });
+        m_menu->addAction(QStringLiteral("Bloquear Requisição"), this,
+                          [=, this] { onSelected([&](const QString &c) { service().setReleased(c, false); }); });
+        m_examMenu = new QMenu(this);
+        return;
+    }
     m_menu->addAction(QStringLiteral("Todos Lançados (Sim/Não)"), this,
                       [=, this] { onSelected([&](const QString &c) { service().toggleLaunched(c); }); });
     m_menu->addAction(QStringLiteral("Visualizar Exames"), this, &FrmResultdia::showExams);
@@ -176,6 +227,130 @@ void FrmResultdia::buildMenus()
     });
 }
 
+void FrmResultdia::buildChoicePanel()
+{
+    m_choiceBox = new QGroupBox(QStringLiteral("SELECIONE IMPRESSÃO"), this);
+    m_choiceBox->setObjectName(QStringLiteral("boxImpressao"));
+    m_choiceBox->setMaximumWidth(380);
+    auto *layout = new QVBoxLayout(m_choiceBox);
+    m_choiceGrid = new QTableView(m_choiceBox);
+    m_choiceGrid->setObjectName(QStringLiteral("gridImpressao"));
+    m_choiceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_choiceGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_choiceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_choice = new ChoiceModel({{u"C_EXAME"_qs, u"CÓD"_qs}, {u"DESCRICAO"_qs, u"DESCRIÇÃO"_qs}, {u"DEP"_qs, u"DEP"_qs},
+                                {u"NET"_qs, u"IMPRIMIR"_qs}},
+                               this);
+    m_choiceGrid->setModel(m_choice);
+    m_choiceGrid->verticalHeader()->hide();
+    m_choiceGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_choiceGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    layout->addWidget(m_choiceGrid);
+    layout->addWidget(new QLabel(QStringLiteral("Selecione acima os exames para impressão"), m_choiceBox));
+    auto *buttons = new QHBoxLayout;
+    auto *printChosen = new QPushButton(QStringLiteral("Imprimir"), m_choiceBox);
+    printChosen->setObjectName(QStringLiteral("btnImprimirSelecionados"));
+    printChosen->setAutoDefault(false);
+    auto *close = new QPushButton(QStringLiteral("Fechar"), m_choiceBox);
+    close->setObjectName(QStringLiteral("btnFecharImpressao"));
+    close->setAutoDefault(false);
+    buttons->addWidget(printChosen);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    ui->corpo->addWidget(m_choiceBox);
+    m_choiceBox->hide();
+
+    connect(printChosen, &QPushButton::clicked, this, [this] {
+        if (m_choiceCode.isEmpty())
+            return;
+        common::guarded(m_session.dialogs(),
+                        [&] { ReportPrinting(m_session, m_desk).printChosen(m_choiceCode); });
+        load();
+        loadChoice();
+    });
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_choiceBox->hide();
+        if (!m_choiceCode.isEmpty())
+            common::guarded(m_session.dialogs(),
+                            [&] { ReportPrinting(m_session, m_desk).closeChoice(m_choiceCode); });
+        load();
+    });
+    // On the print screen a double click turns an exam's mark over; on the workbench the
+    // marks are moved by "Liberar Resultado".
+    if (m_desk == PrintDesk::PrintScreen)
+        connect(m_choiceGrid, &QAbstractItemView::doubleClicked, this, [this] {
+            const QString exam = chosenExam();
+            if (exam.isEmpty())
+                return;
+            common::guarded(m_session.dialogs(),
+                            [&] { ReportPrinting(m_session, m_desk).toggleChosen(m_choiceCode, exam); });
+            loadChoice();
+        });
+}
+
+void FrmResultdia::showChoice(const QString &code)
+{
+    m_choiceCode = code;
+    m_choiceBox->show();
+    loadChoice();
+}
+
+void FrmResultdia::loadChoice()
+{
+    const int keep = m_choiceGrid->currentIndex().row();
+    common::guarded(m_session.dialogs(),
+                    [&] { m_choice->setRows(ReportPrinting(m_session, m_desk).choosableExams(m_choiceCode)); });
+    m_choiceBox->setTitle(QStringLiteral("SELECIONE IMPRESSÃO - ") + m_choiceCode);
+    if (m_choice->rowCount() > 0)
+        m_choiceGrid->selectRow(std::clamp(keep, 0, m_choice->rowCount() - 1));
+}
+
+QString FrmResultdia::chosenExam() const
+{
+    const int row = m_choiceGrid->currentIndex().row();
+    return row < 0 || row >= m_choice->rowCount() ? QString() : m_choice->rows().text(row, u"C_EXAME"_qs);
+}
+
+bool FrmResultdia::dateEntered() const
+{
+    return !ui->edData->isBlank() && ui->edData->date().isValid();
+}
+
+ReportPrinting::ListState FrmResultdia::listState() const
+{
+    ReportPrinting::ListState list;
+    list.loaded = m_loaded;
+    list.rows = m_model->rowCount();
+    list.dateEntered = dateEntered();
+    list.code = selectedCode();
+    return list;
+}
+
+void FrmResultdia::print()
+{
+    const ReportPrinting::ListState list = listState();
+    auto outcome = ReportPrinting::Outcome::Stopped;
+    common::guarded(m_session.dialogs(),
+                    [&] { outcome = ReportPrinting(m_session, m_desk).printRequisition(list); });
+    if (m_loaded && dateEntered())
+        load();
+    if (outcome == ReportPrinting::Outcome::ChooseExams)
+        showChoice(list.code);
+}
+
+void FrmResultdia::printAll()
+{
+    const ReportPrinting::ListState list = listState();
+    const int row = ui->grid->currentIndex().row();
+    const QString email = row < 0 || row >= m_model->rowCount() ? QString() : m_model->rows().text(row, u"EMAIL"_qs);
+    bool printed = false;
+    common::guarded(m_session.dialogs(), [&] {
+        printed = ReportPrinting(m_session, m_desk).printDay(ui->edData->date(), ui->edData->text(), list, email);
+    });
+    if (printed)
+        load();
+}
+
 void FrmResultdia::search()
 {
     if (ui->edData->isBlank() || !ui->edData->date().isValid()) {
@@ -191,9 +366,9 @@ void FrmResultdia::load()
 {
     const QDate day = ui->edData->date();
     const QString current = selectedCode();
-    common::guarded(m_session.dialogs(), [&] {
+    m_loaded = common::guarded(m_session.dialogs(), [&] {
         m_model->setRows(WorkbenchService(m_session).day(day, m_orderBy, m_sortState != u"0"));
-    });
+    }) || m_loaded;
     const int rows = m_model->rowCount();
     ui->lblContagem->setText(rows > 0 ? WorkbenchService::countText(rows, ui->edData->text()) : kUnset);
     int keep = 0;

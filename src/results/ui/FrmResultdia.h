@@ -1,11 +1,15 @@
 #pragma once
 
+#include "results/ReportPrinting.h"
+
 #include <QDialog>
 
 #include <functional>
 #include <memory>
 
+class QGroupBox;
 class QMenu;
+class QTableView;
 class RowsModel;
 namespace Ui { class FrmResultdia; }
 namespace session { class Session; }
@@ -18,11 +22,16 @@ class WorkbenchModel;
 // flags. A double click or Enter opens result entry; the pop-up menu moves the marks
 // (launched, printed, released, interface) and shows the requisition's exams, whose own
 // menu resets one exam or marks it for the partial print.
+//
+// The print screen ("IMPRESSÃO DE LAUDOS", FrmPrint) is the same list on the print desk:
+// no result entry (Enter and a double click do nothing), a menu of the printed and
+// released marks only, and a release that holds for one print.
 class FrmResultdia : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmResultdia(session::Session &session, QWidget *parent = nullptr);
+    explicit FrmResultdia(session::Session &session, QWidget *parent = nullptr,
+                          PrintDesk desk = PrintDesk::Workbench);
     ~FrmResultdia() override;
 
     // The requisition a screen opened from here works on, and the exam of "Lançar Resultado".
@@ -36,6 +45,10 @@ public:
     void sortBy(int column);
     // "Lançados".
     void markLaunched();
+    // "Imprimir": the selected requisition's report, or the exam choice.
+    void print();
+    // "Imprimir Todos": the day's released requisitions.
+    void printAll();
     QMenu *requisitionMenu() const { return m_menu; }
     QMenu *examMenu() const { return m_examMenu; }
 
@@ -57,6 +70,12 @@ private:
     // The same on every listed requisition, after its question.
     void onAll(const QString &question, const std::function<void(const QStringList &codes)> &action);
     void notBuiltYet();
+    void buildChoicePanel();
+    void showChoice(const QString &code);
+    void loadChoice();
+    QString chosenExam() const;
+    ReportPrinting::ListState listState() const;
+    bool dateEntered() const;
 
     std::unique_ptr<Ui::FrmResultdia> ui;
     session::Session &m_session;
@@ -67,6 +86,12 @@ private:
     QString m_orderBy;
     QString m_sortState; // "1" after an ascending sort, "0" after a descending one
     bool m_shownOnce = false;
+    PrintDesk m_desk;
+    bool m_loaded = false;     // a day was searched
+    QGroupBox *m_choiceBox = nullptr;   // "SELECIONE IMPRESSÃO"
+    QTableView *m_choiceGrid = nullptr;
+    RowsModel *m_choice = nullptr;
+    QString m_choiceCode;      // the requisition the choice is for
 };
 
 } // namespace results
