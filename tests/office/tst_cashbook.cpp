@@ -1,4 +1,5 @@
 #include "../reception/ReceptionFixture.h"
+#include "PdfText.h"
 #include "WorkstationSession.h"
 
 #include "office/CashBookService.h"
@@ -67,14 +68,6 @@ QStringList amountsAfter(const QString &text, const QString &caption)
     for (auto it = re.globalMatch(text); it.hasNext();)
         found << it.next().captured(1);
     return found;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -356,8 +349,7 @@ private slots:
         });
         // The second cashier is waiting for the first (its statement runs in the monitor) or done.
         data::Db monitor(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(secondDone || monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 "
-                                                                 "and mon$attachment_id <> current_connection"_qs) > 0,
+        QTRY_VERIFY_WITH_TIMEOUT(secondDone || anotherStatementWaits(monitor),
                                  20000);
         if (firstHoldsPastTimeout)
             QTRY_VERIFY_WITH_TIMEOUT(secondDone, 60000);
