@@ -162,11 +162,12 @@ private slots:
         data::Db monitor(settings);
         QTRY_VERIFY_WITH_TIMEOUT(secondDone || anotherStatementWaits(monitor),
                                  20000);
-        QVERIFY(!secondDone);
+        const bool secondWaited = !secondDone;
         release.release();
         holder.join();
         waiter.join();
         QuoteService::pauseAfterNumber = {};
+        QVERIFY(secondWaited);
         QCOMPARE(firstGot, firstNumber);
         QCOMPARE(secondGot, secondNumber);
         data::Db db(settings);
