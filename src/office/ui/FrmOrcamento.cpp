@@ -166,6 +166,9 @@ void FrmOrcamento::build()
     m_calcular = namedButton(QStringLiteral("Calcular"), QStringLiteral("btnCalcular"), caixa);
     form->addRow(m_calcular);
     part->addWidget(caixa, 1, 1);
+    // The exams take the width; the totals need only their boxes.
+    part->setColumnStretch(0, 3);
+    part->setColumnStretch(1, 1);
 
     auto *examButtons = new QHBoxLayout;
     m_novo = namedButton(QStringLiteral("Novo"), QStringLiteral("btnNovo"), m_examPart);
