@@ -1,4 +1,5 @@
 #include "../reception/ReceptionFixture.h"
+#include "DemoLaboratory.h"
 #include "PdfText.h"
 
 #include "office/AppointmentService.h"
@@ -222,19 +223,21 @@ private slots:
     {
         if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        AgendaFixture f;
-        catalog::DemoCatalog::load(f.db());
-        QTemporaryDir folder;
-        reports::installTemplates({folder.path()});
-        f.db().exec(u"update laborato set relatorios = :r"_qs, {{u"r"_qs, folder.path() + u'/'}});
-        f.session.loadLaboratory();
-        f.book(QDate(2026, 3, 20), u"RODRIGO ALVES"_qs, {{u"FONE"_qs, u"(11)98888-1111"_qs}, {u"EXAMES"_qs, u"HEMOGRAMA, GLICOSE"_qs}});
-        f.book(QDate(2026, 3, 5), u"TERESA LIMA"_qs, {{u"EXAMES"_qs, u"TSH"_qs}});
-        f.book(QDate(2026, 3, 5), u"BEATRIZ SOUZA"_qs, {{u"EXAMES"_qs, u"URINA TIPO I"_qs}});
-        f.book(QDate(2026, 4, 2), u"FORA DO PERÍODO"_qs);
-        const reports::PrintJob job = f.service.printJob(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        DemoLaboratory lab;
+        AppointmentService service(lab.session());
+        // Appointments of another year than any already in the laboratory.
+        const int year = 2031;
+        const auto book = [&](const QDate &day, const QString &nome, const QString &exames) {
+            service.insert({{u"DATA_AGENDA"_qs, day}, {u"NOME"_qs, nome}, {u"SEXO"_qs, u"F"_qs},
+                            {u"FONE"_qs, u"(011)98888-1111"_qs}, {u"EXAMES"_qs, exames}});
+        };
+        book(QDate(year, 3, 20), u"RODRIGO ALVES"_qs, u"HEMOGRAMA, GLICOSE"_qs);
+        book(QDate(year, 3, 5), u"TERESA LIMA"_qs, u"TSH"_qs);
+        book(QDate(year, 3, 5), u"BEATRIZ SOUZA"_qs, u"URINA TIPO I"_qs);
+        book(QDate(year, 4, 2), u"FORA DO PERÍODO"_qs, QString());
+        const reports::PrintJob job = service.printJob(QDate(year, 3, 1), QDate(year, 3, 31));
         const QString keep = qEnvironmentVariable("KESTROVA_OFFICE_PDF_DIR");
-        const QString pdf = keep.isEmpty() ? folder.filePath(u"agenda.pdf"_qs) : QDir(keep).filePath(u"frAgenda.pdf"_qs);
+        const QString pdf = keep.isEmpty() ? lab.templates.filePath(u"agenda.pdf"_qs) : QDir(keep).filePath(u"frAgenda.pdf"_qs);
         reports::PdfExport::write(reports::buildReport(job), pdf);
         const QString text = pdfText(pdf);
         const qsizetype beatriz = text.indexOf(u"BEATRIZ SOUZA"_qs);
@@ -242,7 +245,7 @@ private slots:
         const qsizetype rodrigo = text.indexOf(u"RODRIGO ALVES"_qs);
         QVERIFY2(beatriz >= 0 && beatriz < teresa && teresa < rodrigo, qPrintable(text));
         QVERIFY2(!text.contains(u"FORA DO PERÍODO"_qs), qPrintable(text));
-        QVERIFY2(text.contains(u"01/03/2026 a 31/03/2026"_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"01/03/%1 a 31/03/%1"_qs.arg(year)), qPrintable(text));
         QVERIFY2(text.contains(u"HEMOGRAMA, GLICOSE"_qs), qPrintable(text));
     }
 };

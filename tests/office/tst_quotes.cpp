@@ -1,4 +1,5 @@
 #include "../reception/ReceptionFixture.h"
+#include "DemoLaboratory.h"
 #include "PdfText.h"
 #include "WorkstationSession.h"
 
@@ -376,39 +377,38 @@ private slots:
     {
         if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        QuoteFixture f;
-        f.db().exec(u"delete from convenio"_qs);
-        catalog::DemoCatalog::load(f.db());
-        QTemporaryDir folder;
-        reports::installTemplates({folder.path()});
-        f.db().exec(u"update laborato set relatorios = :r, titulo1 = 'LABORATÓRIO KESTROVA'"_qs, {{u"r"_qs, folder.path() + u'/'}});
-        f.session.loadLaboratory();
-        const data::Rows plans = f.service.plans();
+        DemoLaboratory lab;
+        QuoteService service(lab.session());
+        const data::Rows plans = service.plans();
         QVERIFY(plans.size() > 0);
         const QString conv = plans.text(0, u"C_CONV"_qs);
-        const data::Rows exams = f.db().query(u"select first 3 c_exame, nome from exame order by c_exame"_qs);
+        const data::Rows exams = lab.db().query(u"select first 3 c_exame, nome from exame order by c_exame"_qs);
         QCOMPARE(exams.size(), 3);
-        const qint64 n = f.service.create(u"MARIA DAS DORES"_qs, conv);
+        const qint64 n = service.create(u"MARIA DAS DORES"_qs, conv);
         for (int i = 0; i < exams.size(); ++i)
-            f.service.addExam(n, exams.text(i, u"C_EXAME"_qs));
-        const double preco = f.head(n, u"preco"_qs).toDouble();
-        f.service.calculate(n, common::formatMoney(preco), u"10"_qs, DiscountKind::Percent);
+            service.addExam(n, exams.text(i, u"C_EXAME"_qs));
+        const auto head = [&](const QString &column) {
+            return lab.db().scalar(u"select %1 from pacorcam where c_paciente = :n"_qs.arg(column), {{u"n"_qs, n}});
+        };
+        const double preco = head(u"preco"_qs).toDouble();
+        service.calculate(n, common::formatMoney(preco), u"10"_qs, DiscountKind::Percent);
 
-        const reports::PrintJob job = f.service.printJob(n);
-        QCOMPARE(job.templatePath, folder.path() + u"/frOrcam.fr3"_qs);
+        const reports::PrintJob job = service.printJob(n);
+        QCOMPARE(job.templatePath, lab.templates.path() + u"/frOrcam.fr3"_qs);
         const QString keep = qEnvironmentVariable("KESTROVA_OFFICE_PDF_DIR");
-        const QString pdf = keep.isEmpty() ? folder.filePath(u"orcam.pdf"_qs) : QDir(keep).filePath(u"frOrcam.pdf"_qs);
+        const QString pdf = keep.isEmpty() ? lab.templates.filePath(u"orcam.pdf"_qs) : QDir(keep).filePath(u"frOrcam.pdf"_qs);
         reports::PdfExport::write(reports::buildReport(job), pdf);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(u"MARIA DAS DORES"_qs), qPrintable(text));
-        const data::Rows lines = f.service.exams(n);
+        QVERIFY2(text.contains(u"Orçamento nº %1"_qs.arg(n)), qPrintable(text));
+        const data::Rows lines = service.exams(n);
         for (int i = 0; i < lines.size(); ++i) {
             QVERIFY2(text.contains(lines.text(i, u"DESCRICAO"_qs)), qPrintable(text));
             QVERIFY2(text.contains(common::formatMoneyGrouped(lines.value(i, u"VALOR"_qs).toDouble())), qPrintable(text));
         }
-        QVERIFY2(text.contains(u"Total (R$): "_qs + common::formatMoneyGrouped(preco)), qPrintable(text));
-        QVERIFY2(text.contains(u"Saldo: "_qs + common::formatMoneyGrouped(common::roundToCents(preco) - common::roundToCents(preco * 0.1))),
-                 qPrintable(text));
+        QVERIFY2(text.contains(u"Total (R$): "_qs + common::formatMoneyGrouped(head(u"preco"_qs).toDouble())), qPrintable(text));
+        QVERIFY2(text.contains(u"Desconto: "_qs + common::formatMoneyGrouped(head(u"desconto"_qs).toDouble())), qPrintable(text));
+        QVERIFY2(text.contains(u"Saldo: "_qs + common::formatMoneyGrouped(head(u"saldo"_qs).toDouble())), qPrintable(text));
     }
 };
 
