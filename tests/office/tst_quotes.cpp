@@ -87,6 +87,17 @@ private slots:
         QCOMPARE(f.head(second, u"d_cadastro"_qs).toDate(), QDate::currentDate());
     }
 
+    // A login longer than the user column still makes quotes, signed with its start.
+    void longLoginSignsWithItsStart()
+    {
+        QuoteFixture f;
+        f.db().exec(u"insert into senhas (usuario, nome, orcamento) values ('RECEPCIONISTA2', 'R', 'S')"_qs);
+        f.session.setUser(u"RECEPCIONISTA2"_qs, u"R"_qs);
+        f.session.loadRights();
+        const qint64 n = f.service.create(u"MARIA"_qs, u"01"_qs);
+        QCOMPARE(f.head(n, u"no_usuario"_qs).toString(), u"RECEPCIONI"_qs);
+    }
+
     // A header without the name or the plan is refused and nothing is drawn.
     void incompleteHeaderRefused_data()
     {
