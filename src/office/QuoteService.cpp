@@ -18,6 +18,7 @@ namespace {
 const QString kRight = QStringLiteral("ORCAMENTO");
 const QString kPac = QStringLiteral("vpac");
 constexpr int kNomeSize = 30;
+constexpr int kUsuarioSize = 10;
 
 // The money a box holds, or the refusal naming the box.
 double moneyOf(const QString &text, const QString &box)
@@ -75,7 +76,8 @@ qint64 QuoteService::create(const QString &nome, const QString &conv)
                  {QStringLiteral("nome"), name},
                  {QStringLiteral("conv"), conv.trimmed()},
                  {QStringLiteral("data"), QDate::currentDate()},
-                 {QStringLiteral("usuario"), m_session.usuario()},
+                 // NO_USUARIO holds ten characters; a longer login keeps its start.
+                 {QStringLiteral("usuario"), m_session.usuario().left(kUsuarioSize)},
                  {QStringLiteral("codnet"), m_session.lab(QStringLiteral("CODNET"))}});
         tx.commit();
     });
