@@ -228,6 +228,51 @@ private slots:
         QCOMPARE(row.value(0, u"DATA_AGENDA"_qs).toDate(), QDate(2026, 3, 2));
     }
 
+    // "Excluir" of both lists asks the question naming the row; only "Sim" deletes.
+    void deleteFromTheLists_data()
+    {
+        QTest::addColumn<bool>("quotes");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<qint64>("left");
+        const QString quote = QuoteService::deleteQuestion(u"MARIA"_qs);
+        const QString appointment = AppointmentService::deleteQuestion(u"PAULO"_qs);
+        QTest::newRow("quote, Sim: header and exams gone") << true << true << quote << qint64(0);
+        QTest::newRow("quote, Não: kept") << true << false << quote << qint64(2);
+        QTest::newRow("appointment, Sim: gone with its log row") << false << true << appointment << qint64(0);
+        QTest::newRow("appointment, Não: kept") << false << false << appointment << qint64(1);
+    }
+    void deleteFromTheLists()
+    {
+        QFETCH(bool, quotes);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        QFETCH(qint64, left);
+        Fixture f;
+        const qint64 n = QuoteService(f.session).create(u"MARIA"_qs, u"01"_qs);
+        QuoteService(f.session).addExam(n, u"GLI"_qs);
+        AppointmentService(f.session).insert({{u"NOME"_qs, u"PAULO"_qs}, {u"DATA_AGENDA"_qs, QDate(2026, 3, 2)}});
+        std::unique_ptr<QDialog> screen;
+        if (quotes)
+            screen = std::make_unique<FrmOrcamVisual>(f.session);
+        else
+            screen = std::make_unique<FrmAgendaVisual>(f.session);
+        screen->show();
+        QApplication::processEvents();
+        auto *grid = child<QTableView>(screen.get(), quotes ? "gridOrcamentos" : "gridAgenda");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        grid->selectRow(0);
+        f.dialogs.answer(yes);
+        child<QPushButton>(screen.get(), "btnExcluir")->click();
+        QCOMPARE(f.dialogs.texts(), QStringList{question});
+        const qint64 rows = quotes ? f.count(u"select count(*) from pacorcam"_qs) + f.count(u"select count(*) from orcam"_qs)
+                                   : f.count(u"select count(*) from agenda"_qs);
+        QCOMPARE(rows, left);
+        QCOMPARE(f.count(u"select count(*) from logs where atividade = 'Exclusão de agenda.'"_qs),
+                 qint64(!quotes && yes ? 1 : 0));
+        QCOMPARE(grid->model()->rowCount(), int(left > 0));
+    }
+
     // Each screen usable at 1024 x 600.
     void fitsTheSmallDisplay()
     {
