@@ -39,15 +39,17 @@ QStringList tablesOfScript(const QString &script)
     return names;
 }
 
-// A database of an older installation keeps passwords in a column too narrow for a hash.
-void widenPasswordColumn(Db &db)
+// A database of an older installation keeps some columns too narrow for what is written
+// into them now: passwords as hashes, and the patient number copied into an appointment.
+// The names are the program's own, never typed.
+void widenColumn(Db &db, const QString &table, const QString &column, int width)
 {
-    const qint64 width = db.scalarInt(QStringLiteral(
+    const qint64 current = db.scalarInt(QStringLiteral(
         "select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
         "on f.rdb$field_name = rf.rdb$field_source "
-        "where rf.rdb$relation_name = 'SENHAS' and rf.rdb$field_name = 'SENHA'"));
-    if (width > 0 && width < 200)
-        db.executeScript(QStringLiteral("alter table senhas alter senha type varchar(200);"));
+        "where rf.rdb$relation_name = :t and rf.rdb$field_name = :c"), {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}});
+    if (current > 0 && current < width)
+        db.executeScript(QStringLiteral("alter table %1 alter %2 type varchar(%3);").arg(table, column).arg(width));
 }
 
 // The indexes the schema script creates, by name, each with its statement.
@@ -169,7 +171,8 @@ bool DatabaseSetup::prepare(Db &db, const InitialValues &initial)
                                          "Apague o arquivo %2 para que ele seja criado de novo, "
                                          "ou restaure um backup.")
                               .arg(missing.join(QStringLiteral(", ")), s.database));
-        widenPasswordColumn(db);
+        widenColumn(db, QStringLiteral("SENHAS"), QStringLiteral("SENHA"), 200);
+        widenColumn(db, QStringLiteral("AGENDA"), QStringLiteral("PACIENTE"), 15);
         addNameOrderKeys(db, script, initial.progress);
         createMissingIndexes(db, script, initial.progress);
     }

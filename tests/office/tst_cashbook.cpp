@@ -349,8 +349,7 @@ private slots:
         });
         // The second cashier is waiting for the first (its statement runs in the monitor) or done.
         data::Db monitor(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(secondDone || monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 "
-                                                                 "and mon$attachment_id <> current_connection"_qs) > 0,
+        QTRY_VERIFY_WITH_TIMEOUT(secondDone || anotherStatementWaits(monitor),
                                  20000);
         if (firstHoldsPastTimeout)
             QTRY_VERIFY_WITH_TIMEOUT(secondDone, 60000);

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The text layer of a PDF as pdftotext reads it, laid out as printed (poppler-utils).
+// The text of a PDF as pdftotext lays it out (columns kept), in UTF-8; empty when
+// pdftotext cannot read it.
 inline QString pdfText(const QString &pdf)
 {
     QProcess p;

@@ -21,3 +21,11 @@ struct WorkstationSession
         session.loadRights();
     }
 };
+
+// True while a statement of another connection is running on the server: a second
+// workstation waiting for a row the first one holds.
+inline bool anotherStatementWaits(data::Db &monitor)
+{
+    return monitor.scalarInt(QStringLiteral("select count(*) from mon$statements where mon$state = 1 "
+                                            "and mon$attachment_id <> current_connection")) > 0;
+}

@@ -40,7 +40,7 @@ void registerCatalogScreens(session::ScreenRegistry &registry)
     add<FrmExamesGrupoVisual>(registry, "FrmExamesGrupoVisual");
     // Opened by name from another subsystem: the chosen code goes back in the caller's
     // dynamic property "C_EXAME".
-    for (const QString &variant : {u"FrmPegaExame"_qs, u"FrmPegaExameIncluir"_qs, u"FrmPegaExameEditar"_qs})
+    for (const QString &variant : {u"FrmPegaExame"_qs, u"FrmPegaExameIncluir"_qs, u"FrmPegaExameEditar"_qs, u"FrmPegaExame1"_qs})
         registry.add(variant, [variant](session::Session &s, QWidget *parent) -> QDialog * {
             return new FrmPegaExame(s, variant, [parent](const data::Rows &exams, int row) {
                 if (parent)

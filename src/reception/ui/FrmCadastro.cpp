@@ -6,6 +6,7 @@
 #include "reception/ui/Pickers.h"
 #include "reception/ui/QuickRegistrations.h"
 
+#include "common/ui/FocusLeave.h"
 #include "common/AgeText.h"
 #include "common/Dialogs.h"
 #include "common/ui/ErrorGuard.h"
@@ -23,16 +24,6 @@ namespace reception {
 
 namespace {
 
-// Leaving a box by the keyboard or the mouse runs its check; a window or menu taking
-// the focus away does not.
-bool leftByUser(QEvent *event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
-        || reason == Qt::ShortcutFocusReason;
-}
 
 void fillCombo(QComboBox *combo, const data::Rows &rows, const QString &column)
 {
@@ -150,7 +141,7 @@ void FrmCadastro::showEvent(QShowEvent *event)
 
 bool FrmCadastro::eventFilter(QObject *watched, QEvent *event)
 {
-    if (leftByUser(event) && !m_traits.readOnly) {
+    if (common::leftByUser(event) && !m_traits.readOnly) {
         if (watched == ui->cbLAB)
             leavePost();
         else if (watched == ui->edSEXO)
