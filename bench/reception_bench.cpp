@@ -19,7 +19,7 @@
 #include "reception/RequisitionDeletion.h"
 #include "reception/RequisitionStore.h"
 
-#include "common/Dialogs.h"
+#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -35,20 +35,7 @@ namespace {
 
 constexpr int kPage = 200;
 
-// Nobody answers: every question is a yes, nothing is shown.
-class SilentDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-    void error(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QString chooseColor(const QString &, const QString &) override { return {}; }
-    void preview(const PreviewRequest &) override {}
-};
+using common::SilentDialogs;
 
 double median(std::vector<double> v)
 {

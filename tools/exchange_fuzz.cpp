@@ -15,7 +15,7 @@
 #include "exchange/SupportLabService.h"
 #include "exchange/XmlTree.h"
 
-#include "common/Dialogs.h"
+#include "common/SilentDialogs.h"
 #include "common/UserError.h"
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
@@ -34,21 +34,6 @@
 using namespace exchange;
 
 namespace {
-
-// No one answers: the tool never asks anything.
-class SilentDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-    void error(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QString chooseColor(const QString &, const QString &) override { return {}; }
-    void preview(const PreviewRequest &) override {}
-};
 
 class Mutator
 {
@@ -174,7 +159,7 @@ int main(int argc, char **argv)
     initial.backupFile = QStringLiteral("backup/KESTROVAFB17.FBK");
     data::DatabaseSetup::prepare(db, initial);
     seed(db);
-    SilentDialogs dialogs;
+    common::SilentDialogs dialogs;
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("FUZZ"), QStringLiteral("FUZZ"));
     session.loadLaboratory();

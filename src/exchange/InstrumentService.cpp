@@ -153,6 +153,7 @@ void InstrumentService::importFile(const QString &path, InstrumentImportOutcome 
         fileLog << QStringLiteral("Amostra: ") + v.amostra + QStringLiteral(" | Exame: ") + v.codigo
                        + QStringLiteral(" | Valor XML: ") + v.valor + QStringLiteral(" | Valor gravado: ") + storedText;
     }
+    lines.flush();
     tx.commit();
     out.log << fileLog;
     out.stored += stored;

@@ -27,7 +27,11 @@ public:
     // keyColumn is one of the fixed column names above, never text from a file.
     ResultLineWriter(data::Transaction &tx, const QString &keyColumn) : m_tx(tx), m_keyColumn(keyColumn) {}
 
+    // Decides at once; the line itself is written by flush().
     Result store(const QString &codigoInt, const QString &cExame, const QString &key, const QString &value);
+    // Writes the values stored so far, many lines per statement (ten thousand single
+    // updates cost more than the rest of an import). Call it before the commit.
+    void flush();
 
 private:
     struct Line
@@ -43,6 +47,7 @@ private:
     data::Transaction &m_tx;
     QString m_keyColumn;
     QHash<QString, QList<Line>> m_lines; // per requisition, read once under its lock
+    QHash<qint64, QString> m_pending;    // line ID -> value not written yet (the last one wins)
 };
 
 } // namespace exchange

@@ -63,6 +63,36 @@ void checkValue(const StagedValue &v)
             throw common::TextError(SupportLabService::notLatin1(*t));
 }
 
+// Appends the values to SCAMILO, many rows per statement: ten thousand single inserts
+// cost more than reading the file. The informative columns are cut to their size; the
+// keys were checked before.
+void stage(data::Transaction &tx, const std::vector<StagedValue> &values)
+{
+    constexpr size_t kRowsPerStatement = 50;
+    for (size_t first = 0; first < values.size(); first += kRowsPerStatement) {
+        const size_t count = std::min(kRowsPerStatement, values.size() - first);
+        QStringList selects;
+        data::Params params;
+        for (size_t i = 0; i < count; ++i) {
+            const StagedValue &v = values[first + i];
+            const QString n = QString::number(i);
+            selects << QStringLiteral("select cast(:c%1 as varchar(20)), cast(:p%1 as varchar(10)), cast(:e%1 as varchar(10)), "
+                                     "cast(:m%1 as varchar(200)), cast(:l%1 as varchar(5)), cast(:r%1 as varchar(200)) "
+                                     "from rdb$database")
+                           .arg(n);
+            params.insert(QStringLiteral("c") + n, v.codigoInt);
+            params.insert(QStringLiteral("p") + n, v.paciente.left(10));
+            params.insert(QStringLiteral("e") + n, v.cexame.left(10));
+            params.insert(QStringLiteral("m") + n, v.metodo.left(200));
+            params.insert(QStringLiteral("l") + n, v.linha.left(5));
+            params.insert(QStringLiteral("r") + n, v.resultado.left(200));
+        }
+        tx.exec(QStringLiteral("insert into scamilo (codigo_int, paciente, cexame, metodo, linha, resultado) ")
+                    + selects.join(QStringLiteral(" union all ")),
+                params);
+    }
+}
+
 } // namespace
 
 QString SupportLabService::notLatin1(const QString &what)
@@ -120,11 +150,16 @@ ExportOutcome SupportLabService::exportOrders(SupportLab lab, const QDateTime &n
     batch.stem = fileStem(lab, m_session.lab(QStringLiteral("CODNET")), now);
 
     data::Transaction tx(m_session.db());
+    // Sorted here rather than by the query: ordering by CODIGO_INT would make the server
+    // walk that index over every requisition instead of the few pending ones.
     const data::Rows pending =
-        tx.query(QStringLiteral("Select codigo_int from paciente where lab%1 = :vsim and env%1 = :vnao order by codigo_int").arg(suffix.toLower()),
+        tx.query(QStringLiteral("Select codigo_int from paciente where lab%1 = :vsim and env%1 = :vnao").arg(suffix.toLower()),
                  {{QStringLiteral("vsim"), kSim}, {QStringLiteral("vnao"), kNao}});
-    for (int i = 0; i < pending.size(); ++i) {
-        const QString code = pending.text(i, QStringLiteral("CODIGO_INT"));
+    QStringList codes;
+    for (int i = 0; i < pending.size(); ++i)
+        codes << pending.text(i, QStringLiteral("CODIGO_INT"));
+    codes.sort();
+    for (const QString &code : std::as_const(codes)) {
         // Decided under the lock: another workstation may have sent it meanwhile.
         OrderRequisition r{data::RequisitionWrite::lockIn(tx, code), {}};
         if (textOf(r.paciente, qPrintable(QStringLiteral("LAB") + suffix)) != kSim
@@ -168,15 +203,7 @@ ImportOutcome SupportLabService::importResults(SupportLab lab)
 
     data::Transaction tx(m_session.db());
     tx.exec(QStringLiteral("delete from scamilo"));
-    for (const StagedValue &v : returned.values)
-        tx.exec(QStringLiteral("insert into scamilo (codigo_int, paciente, cexame, metodo, linha, resultado) "
-                               "values (:vcodigoint, :vpaciente, :vcexame, :vmetodo, :vlinha, :vresultado)"),
-                {{QStringLiteral("vcodigoint"), v.codigoInt},
-                 {QStringLiteral("vpaciente"), v.paciente.left(10)},
-                 {QStringLiteral("vcexame"), v.cexame.left(10)},
-                 {QStringLiteral("vmetodo"), v.metodo.left(200)},
-                 {QStringLiteral("vlinha"), v.linha.left(5)},
-                 {QStringLiteral("vresultado"), v.resultado.left(200)}});
+    stage(tx, returned.values);
 
     // Requisitions in code order (each locked once, in the same order on every
     // workstation); a requisition's values keep the file's order, so the last of two
@@ -220,6 +247,7 @@ ImportOutcome SupportLabService::importResults(SupportLab lab)
                            + data::Rows::textOf(r.line.value(QStringLiteral("RESULTADO1"))) + QStringLiteral(", ")
                            + data::Rows::textOf(r.line.value(QStringLiteral("INTERFACE")));
     }
+    lines.flush();
     // The exams whose results arrived, matched or not (their requisitions are locked above).
     if (lab == SupportLab::Pardini) {
         QSet<QPair<QString, QString>> marked;

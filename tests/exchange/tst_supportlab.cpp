@@ -210,6 +210,19 @@ private slots:
         QVERIFY(got.log.contains(SupportLabService::skippedReleased(kA, u"HEM"_qs, u"14,2"_qs)));
     }
 
+    // Two lines of one exam under the same key: the first one written takes the value,
+    // also when a later one comes first in the report's order.
+    void sameKeyTwice()
+    {
+        ExchangeFixture f;
+        f.order(kA, u"JOÃO"_qs, {u"GLI"_qs});
+        f.db().exec(u"insert into result (codigo_int, c_exame, controle, alvaro) values (:c, 'GLI', 0, '1')"_qs, {{u"c"_qs, kA}});
+        ExchangeFixture::place(f.folders().resultFile(SupportLab::Alvaro), ExchangeFixture::fixture(u"alvaro_resultados.xml"_qs));
+        SupportLabService(f.session, f.folders()).importResults(SupportLab::Alvaro);
+        QCOMPARE(f.value(kA, u"GLI"_qs, 1), u"98"_qs);
+        QCOMPARE(f.value(kA, u"GLI"_qs, 0), u"null"_qs);
+    }
+
     // The log lines of an import, as the screen shows them.
     void importLog()
     {
