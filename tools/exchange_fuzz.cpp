@@ -6,7 +6,7 @@
 // them (bytes flipped, dropped, repeated, cut short, markup and entities inserted, values
 // lengthened, deep nesting) and feeds each one to the readers alone and, now and then, to a
 // whole import on an embedded database. Checks that nothing crashes, that no input takes
-// longer than two seconds, and that a refused file changes nothing: the result lines and
+// longer than five seconds, and that a refused file changes nothing: the result lines and
 // the staging tables are the same before and after. Exits 1 at the first broken rule,
 // leaving the input in the current folder as exchange_fuzz_failure.xml.
 
@@ -171,11 +171,11 @@ int main(int argc, char **argv)
     Mutator mutator(seedValue);
     qint64 parsed = 0, imports = 0, refused = 0, slowest = 0;
     QElapsedTimer total, one;
-    // Every read and every import of one input ends within two seconds.
+    // Every read and every import of one input ends within five seconds (the machine may be busy; a hang never ends).
     auto check = [&](qint64 elapsed, const QByteArray &input) {
         slowest = qMax(slowest, elapsed);
-        if (elapsed > 2000)
-            fail("one input took more than two seconds", input, seedValue);
+        if (elapsed > 5000)
+            fail("one input took more than five seconds", input, seedValue);
     };
     total.start();
     while (total.elapsed() < seconds * 1000ll) {

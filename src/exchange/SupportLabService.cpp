@@ -15,6 +15,7 @@
 
 #include "common/Latin1.h"
 #include "common/UserError.h"
+#include "data/ConflictRetry.h"
 #include "data/Db.h"
 #include "data/RequisitionWrite.h"
 #include "session/Session.h"
@@ -95,6 +96,16 @@ void stage(data::Transaction &tx, const std::vector<StagedValue> &values)
 
 } // namespace
 
+data::ConflictRetry exclusiveWrite()
+{
+    data::ConflictRetry retry;
+    retry.busy = [](const data::DbError &) -> data::DbError {
+        throw common::Refusal(QStringLiteral("Outra estação de trabalho está gravando estas requisições neste momento. "
+                                             "Aguarde alguns segundos e tente novamente."));
+    };
+    return retry;
+}
+
 QString SupportLabService::notLatin1(const QString &what)
 {
     return QStringLiteral("O texto \"%1\" tem caracteres que o arquivo e o banco de dados não aceitam (ISO-8859-1). "
@@ -149,40 +160,46 @@ ExportOutcome SupportLabService::exportOrders(SupportLab lab, const QDateTime &n
     batch.now = now;
     batch.stem = fileStem(lab, m_session.lab(QStringLiteral("CODNET")), now);
 
-    data::Transaction tx(m_session.db());
-    // Sorted here rather than by the query: ordering by CODIGO_INT would make the server
-    // walk that index over every requisition instead of the few pending ones.
-    const data::Rows pending =
-        tx.query(QStringLiteral("Select codigo_int from paciente where lab%1 = :vsim and env%1 = :vnao").arg(suffix.toLower()),
-                 {{QStringLiteral("vsim"), kSim}, {QStringLiteral("vnao"), kNao}});
-    QStringList codes;
-    for (int i = 0; i < pending.size(); ++i)
-        codes << pending.text(i, QStringLiteral("CODIGO_INT"));
-    codes.sort();
-    for (const QString &code : std::as_const(codes)) {
-        // Decided under the lock: another workstation may have sent it meanwhile.
-        OrderRequisition r{data::RequisitionWrite::lockIn(tx, code), {}};
-        if (textOf(r.paciente, qPrintable(QStringLiteral("LAB") + suffix)) != kSim
-            || textOf(r.paciente, qPrintable(QStringLiteral("ENV") + suffix)) != kNao)
-            continue;
-        const data::Rows exams = tx.query(examQuery(lab), {{QStringLiteral("vcodigoint"), code}, {QStringLiteral("vsim"), kSim}});
-        for (int e = 0; e < exams.size(); ++e)
-            r.exams.append(exams.record(e));
-        batch.requisitions.append(r);
-    }
-
     ExportOutcome out;
-    out.text = orderText(lab, batch);
-    out.path = ExchangeFile::writeNew(folder, batch.stem, latin1Bytes(out.text, QStringLiteral("pedido")));
-    try {
-        for (const OrderRequisition &r : batch.requisitions)
-            tx.exec(QStringLiteral("update paciente set env%1 = :vsim where codigo_int = :vcodigoint").arg(suffix.toLower()),
-                    {{QStringLiteral("vsim"), kSim}, {QStringLiteral("vcodigoint"), textOf(r.paciente, "CODIGO_INT")}});
-        tx.commit();
-    } catch (...) {
-        QFile::remove(out.path); // nothing marked: the file must not travel either
-        throw;
-    }
+    // Another workstation exporting (or writing a requisition) at the same moment holds
+    // rows this one locks: the export starts over once it is done, and then finds those
+    // requisitions sent.
+    exclusiveWrite().run(m_session.db(), [&] {
+        batch.requisitions.clear();
+        data::Transaction tx(m_session.db());
+        // Sorted here rather than by the query: ordering by CODIGO_INT would make the server
+        // walk that index over every requisition instead of the few pending ones.
+        const data::Rows pending =
+            tx.query(QStringLiteral("Select codigo_int from paciente where lab%1 = :vsim and env%1 = :vnao").arg(suffix.toLower()),
+                     {{QStringLiteral("vsim"), kSim}, {QStringLiteral("vnao"), kNao}});
+        QStringList codes;
+        for (int i = 0; i < pending.size(); ++i)
+            codes << pending.text(i, QStringLiteral("CODIGO_INT"));
+        codes.sort();
+        for (const QString &code : std::as_const(codes)) {
+            // Decided under the lock: another workstation may have sent it meanwhile.
+            OrderRequisition r{data::RequisitionWrite::lockIn(tx, code), {}};
+            if (textOf(r.paciente, qPrintable(QStringLiteral("LAB") + suffix)) != kSim
+                || textOf(r.paciente, qPrintable(QStringLiteral("ENV") + suffix)) != kNao)
+                continue;
+            const data::Rows exams = tx.query(examQuery(lab), {{QStringLiteral("vcodigoint"), code}, {QStringLiteral("vsim"), kSim}});
+            for (int e = 0; e < exams.size(); ++e)
+                r.exams.append(exams.record(e));
+            batch.requisitions.append(r);
+        }
+
+        out.text = orderText(lab, batch);
+        out.path = ExchangeFile::writeNew(folder, batch.stem, latin1Bytes(out.text, QStringLiteral("pedido")));
+        try {
+            for (const OrderRequisition &r : batch.requisitions)
+                tx.exec(QStringLiteral("update paciente set env%1 = :vsim where codigo_int = :vcodigoint").arg(suffix.toLower()),
+                        {{QStringLiteral("vsim"), kSim}, {QStringLiteral("vcodigoint"), textOf(r.paciente, "CODIGO_INT")}});
+            tx.commit();
+        } catch (...) {
+            QFile::remove(out.path); // nothing marked: the file must not travel either
+            throw;
+        }
+    });
     out.requisitions = int(batch.requisitions.size());
     return out;
 }
@@ -195,72 +212,75 @@ ImportOutcome SupportLabService::importResults(SupportLab lab)
         checkValue(v);
 
     ImportOutcome out;
-    if (lab != SupportLab::Db)
-        out.log << dashes(65) << dashes(65);
-    out.log << returned.log;
-    if (lab == SupportLab::Camilo)
-        out.log.clear(); // São Camilo's screen shows only the matched lines
+    exclusiveWrite().run(m_session.db(), [&] {
+        out = ImportOutcome{};
+        if (lab != SupportLab::Db)
+            out.log << dashes(65) << dashes(65);
+        out.log << returned.log;
+        if (lab == SupportLab::Camilo)
+            out.log.clear(); // São Camilo's screen shows only the matched lines
 
-    data::Transaction tx(m_session.db());
-    tx.exec(QStringLiteral("delete from scamilo"));
-    stage(tx, returned.values);
+        data::Transaction tx(m_session.db());
+        tx.exec(QStringLiteral("delete from scamilo"));
+        stage(tx, returned.values);
 
-    // Requisitions in code order (each locked once, in the same order on every
-    // workstation); a requisition's values keep the file's order, so the last of two
-    // values for one line is the one that stays.
-    std::vector<const StagedValue *> order;
-    for (const StagedValue &v : returned.values)
-        order.push_back(&v);
-    std::stable_sort(order.begin(), order.end(), [](const StagedValue *a, const StagedValue *b) { return a->codigoInt < b->codigoInt; });
+        // Requisitions in code order (each locked once, in the same order on every
+        // workstation); a requisition's values keep the file's order, so the last of two
+        // values for one line is the one that stays.
+        std::vector<const StagedValue *> order;
+        for (const StagedValue &v : returned.values)
+            order.push_back(&v);
+        std::stable_sort(order.begin(), order.end(), [](const StagedValue *a, const StagedValue *b) { return a->codigoInt < b->codigoInt; });
 
-    QHash<QString, QString> examByCode; // the laboratory's exam code -> ours (Álvaro, DB)
-    auto ourExam = [&](const QString &code) -> QString {
-        if (lab == SupportLab::Pardini || lab == SupportLab::Camilo)
-            return code;
-        auto it = examByCode.find(code);
-        if (it == examByCode.end()) {
-            const QVariant found = tx.scalar(
-                QStringLiteral("select c_exame from exame where cod%1 = :vexame order by c_exame").arg(columnSuffix(lab).toLower()),
-                {{QStringLiteral("vexame"), code}});
-            it = examByCode.insert(code, data::Rows::textOf(found));
-        }
-        return *it;
-    };
+        QHash<QString, QString> examByCode; // the laboratory's exam code -> ours (Álvaro, DB)
+        auto ourExam = [&](const QString &code) -> QString {
+            if (lab == SupportLab::Pardini || lab == SupportLab::Camilo)
+                return code;
+            auto it = examByCode.find(code);
+            if (it == examByCode.end()) {
+                const QVariant found = tx.scalar(
+                    QStringLiteral("select c_exame from exame where cod%1 = :vexame order by c_exame").arg(columnSuffix(lab).toLower()),
+                    {{QStringLiteral("vexame"), code}});
+                it = examByCode.insert(code, data::Rows::textOf(found));
+            }
+            return *it;
+        };
 
-    ResultLineWriter lines(tx, columnSuffix(lab));
-    for (const StagedValue *v : order) {
-        const QString cExame = ourExam(v->cexame);
-        const ResultLineWriter::Result r = lines.store(v->codigoInt, cExame, v->linha, v->resultado);
-        if (r.outcome == ResultLineWriter::Outcome::Unmatched) {
-            ++out.unmatched;
-            continue;
-        }
-        if (r.outcome == ResultLineWriter::Outcome::Released) {
-            ++out.released;
-            out.log << skippedReleased(v->codigoInt, cExame, v->resultado);
-            continue;
-        }
-        ++out.stored;
-        if (lab == SupportLab::Alvaro || lab == SupportLab::Camilo)
-            out.log << QStringLiteral("Resultado: ") + v->codigoInt + QStringLiteral(", ") + cExame + QStringLiteral(", ")
-                           + data::Rows::textOf(r.line.value(QStringLiteral("RESULTADO"))) + QStringLiteral(", ")
-                           + data::Rows::textOf(r.line.value(QStringLiteral("RESULTADO1"))) + QStringLiteral(", ")
-                           + data::Rows::textOf(r.line.value(QStringLiteral("INTERFACE")));
-    }
-    lines.flush();
-    // The exams whose results arrived, matched or not (their requisitions are locked above).
-    if (lab == SupportLab::Pardini) {
-        QSet<QPair<QString, QString>> marked;
+        ResultLineWriter lines(tx, columnSuffix(lab));
         for (const StagedValue *v : order) {
-            const QPair<QString, QString> exam{v->codigoInt, v->cexame};
-            if (marked.contains(exam))
+            const QString cExame = ourExam(v->cexame);
+            const ResultLineWriter::Result r = lines.store(v->codigoInt, cExame, v->linha, v->resultado);
+            if (r.outcome == ResultLineWriter::Outcome::Unmatched) {
+                ++out.unmatched;
                 continue;
-            marked.insert(exam);
-            tx.exec(QStringLiteral("update resultdia set obs = '.' where codigo_int = :vcodigoint and c_exame = :vexame"),
-                    {{QStringLiteral("vcodigoint"), v->codigoInt}, {QStringLiteral("vexame"), v->cexame}});
+            }
+            if (r.outcome == ResultLineWriter::Outcome::Released) {
+                ++out.released;
+                out.log << skippedReleased(v->codigoInt, cExame, v->resultado);
+                continue;
+            }
+            ++out.stored;
+            if (lab == SupportLab::Alvaro || lab == SupportLab::Camilo)
+                out.log << QStringLiteral("Resultado: ") + v->codigoInt + QStringLiteral(", ") + cExame + QStringLiteral(", ")
+                               + data::Rows::textOf(r.line.value(QStringLiteral("RESULTADO"))) + QStringLiteral(", ")
+                               + data::Rows::textOf(r.line.value(QStringLiteral("RESULTADO1"))) + QStringLiteral(", ")
+                               + data::Rows::textOf(r.line.value(QStringLiteral("INTERFACE")));
         }
-    }
-    tx.commit();
+        lines.flush();
+        // The exams whose results arrived, matched or not (their requisitions are locked above).
+        if (lab == SupportLab::Pardini) {
+            QSet<QPair<QString, QString>> marked;
+            for (const StagedValue *v : order) {
+                const QPair<QString, QString> exam{v->codigoInt, v->cexame};
+                if (marked.contains(exam))
+                    continue;
+                marked.insert(exam);
+                tx.exec(QStringLiteral("update resultdia set obs = '.' where codigo_int = :vcodigoint and c_exame = :vexame"),
+                        {{QStringLiteral("vcodigoint"), v->codigoInt}, {QStringLiteral("vexame"), v->cexame}});
+            }
+        }
+        tx.commit();
+    });
     return out;
 }
 

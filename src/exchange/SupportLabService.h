@@ -9,9 +9,14 @@
 #include <QDateTime>
 #include <QStringList>
 
+namespace data { struct ConflictRetry; }
 namespace session { class Session; }
 
 namespace exchange {
+
+// How the exchange's writes meet another workstation's: run again once it has finished,
+// told in Portuguese when it holds the rows through a whole lock timeout.
+data::ConflictRetry exclusiveWrite();
 
 struct ExportOutcome
 {
