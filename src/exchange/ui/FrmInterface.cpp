@@ -26,6 +26,7 @@ FrmInterface::FrmInterface(session::Session &session, const QString &rootFolder,
     setWindowFlag(Qt::FramelessWindowHint);
     ui->edTexto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ui->gridEspera->setModel(m_model);
+    ui->gridEspera->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->gridEspera->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(ui->btnEnviar, &QPushButton::clicked, this, &FrmInterface::send);
     connect(ui->btnReceber, &QPushButton::clicked, this, &FrmInterface::receive);
