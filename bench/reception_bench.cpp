@@ -62,7 +62,7 @@ Figures measure(const QString &file, int requisitions)
     data::ConnectionSettings settings;
     settings.database = file;
     data::Db db(settings);
-    SilentDialogs dialogs(true); // nobody answers: every question is a yes
+    common::SilentDialogs dialogs(true); // nobody answers: every question is a yes
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
     session.loadLaboratory();

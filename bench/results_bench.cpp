@@ -137,7 +137,7 @@ Figures measure(const QString &file)
     data::Db db(settings);
     ensureBusyDay(db);
     bench::resetPeakMemory();
-    SilentDialogs dialogs(true);
+    common::SilentDialogs dialogs(true);
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
     session.loadLaboratory();

@@ -12,6 +12,7 @@
 #include "office/ui/OfficeScreens.h"
 #include "reception/ui/ReceptionScreens.h"
 #include "results/ui/ResultsScreens.h"
+#include "exchange/ui/ExchangeScreens.h"
 #include "reports/ui/ReportsScreens.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
@@ -121,6 +122,7 @@ int main(int argc, char *argv[])
     reception::registerReceptionScreens(screens);
     results::registerResultsScreens(screens);
     office::registerOfficeScreens(screens);
+    exchange::registerExchangeScreens(screens, settings.rootFolder());
 
     session::Session session(db, dialogs);
     session.setScreens(&screens);

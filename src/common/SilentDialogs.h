@@ -2,8 +2,10 @@
 
 #include "common/Dialogs.h"
 
-// Dialogs for a program run without anyone at the screen (a loader, a benchmark): nothing
-// is shown and every question gets the same answer.
+namespace common {
+
+// Dialogs for a program run without anyone at the screen (a loader, a measuring program,
+// a fuzzing tool): nothing is shown and every question gets the same answer.
 class SilentDialogs : public Dialogs
 {
 public:
@@ -22,3 +24,5 @@ public:
 private:
     bool m_answer;
 };
+
+} // namespace common

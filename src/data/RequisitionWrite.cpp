@@ -41,6 +41,11 @@ RequisitionWrite::RequisitionWrite(Db &db, const QString &codigoInt) : m_tx(db),
     m_row = rows.record(0);
 }
 
+QVariantMap RequisitionWrite::lockIn(Transaction &tx, const QString &codigoInt)
+{
+    return tx.query(QStringLiteral("select * from paciente where codigo_int = :vcod with lock"), {{kCode, codigoInt}}).record(0);
+}
+
 void RequisitionWrite::run(Db &db, const QString &codigoInt, const std::function<void(RequisitionWrite &)> &write)
 {
     ConflictRetry retry;

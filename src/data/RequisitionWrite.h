@@ -50,6 +50,11 @@ public:
 
     void commit() { m_tx.commit(); }
 
+    // Locks one requisition's PACIENTE row inside a caller's transaction that writes the
+    // rows of many requisitions at once (an exchange file's marks or values), and returns
+    // the row as read under the lock; an empty map when the requisition is gone.
+    static QVariantMap lockIn(Transaction &tx, const QString &codigoInt);
+
     // The two moments of run() at which a test may hold a write open, on this thread: just
     // after the lock (nothing written yet) and just before the commit (everything written).
     // It lets a test start a second workstation while the first is in the middle.

@@ -48,7 +48,7 @@ QString DemoLaboratory::notDemonstration()
 DemoLaboratory::Outcome DemoLaboratory::create(data::Db &db, const QDate &today)
 {
     // The services the loader drives ask nothing; a refusal reaches it as an exception.
-    SilentDialogs dialogs;
+    common::SilentDialogs dialogs;
     session::Session session(db, dialogs);
     session.setUser(user(), u"DEMONSTRAÇÃO"_qs);
     session.setRights(loaderRights());
