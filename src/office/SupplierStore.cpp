@@ -37,9 +37,9 @@ const QStringList &SupplierStore::formColumns()
     return columns;
 }
 
-data::Rows SupplierStore::list() const
+data::Rows SupplierStore::list(const QString &orderColumn, bool descending) const
 {
-    return suppliers(m_session.db()).list();
+    return suppliers(m_session.db()).list(orderColumn, descending);
 }
 
 data::Rows SupplierStore::byId(int id) const
@@ -64,9 +64,9 @@ void SupplierStore::remove(int id)
     suppliers(m_session.db()).remove(id);
 }
 
-data::Rows SupplierStore::categories() const
+data::Rows SupplierStore::categories(const QString &orderColumn, bool descending) const
 {
-    return categoryTable(m_session.db()).list();
+    return categoryTable(m_session.db()).list(orderColumn, descending);
 }
 
 int SupplierStore::saveCategory(int id, const QString &descricao)

@@ -23,14 +23,14 @@ public:
     // The form's columns, by database name.
     static const QStringList &formColumns();
 
-    data::Rows list() const;
+    data::Rows list(const QString &orderColumn = {}, bool descending = false) const;
     data::Rows byId(int id) const;
     // Refuses a supplier without a name; a new one gets the last code plus one.
     int save(int id, QVariantMap values);
     void remove(int id);
 
     // Categories, by description.
-    data::Rows categories() const;
+    data::Rows categories(const QString &orderColumn = {}, bool descending = false) const;
     int saveCategory(int id, const QString &descricao);
     void removeCategory(int id);
 

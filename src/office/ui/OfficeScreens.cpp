@@ -1,6 +1,7 @@
 #include "office/ui/OfficeScreens.h"
 
 #include "office/ui/FrmCaixa.h"
+#include "office/ui/OfficeStockScreens.h"
 
 #include "session/ui/ScreenRegistry.h"
 
@@ -12,6 +13,8 @@ void registerOfficeScreens(session::ScreenRegistry &registry)
     registry.add(QStringLiteral("FrmCaixa"), [](session::Session &s, QWidget *parent) {
         return new FrmCaixa(s, parent);
     });
+    // Stock control ("Controle de Estoque" and its two period reports), billing and statistics.
+    registerStockAndBillingScreens(registry);
 }
 
 } // namespace office
