@@ -3,6 +3,15 @@
 #include "office/BillingReports.h"
 #include "office/CsvFile.h"
 
+#include "common/Formats.h"
+#include "reports/ReportBuilder.h"
+#include "reports/TemplateInstaller.h"
+#include "reports/engine/PdfExport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace office;
@@ -63,6 +72,14 @@ QStringList column(const data::Rows &rows, const QString &name)
     for (int r = 0; r < rows.size(); ++r)
         values << rows.text(r, name);
     return values;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -263,6 +280,87 @@ private slots:
         QCOMPARE(parts, 3);
     }
 
+    // Each print as PDF: the count and the amounts pdftotext reads on the page are the
+    // database's own figures. With KESTROVA_BILLING_PDF_DIR set the PDFs stay there.
+    void printsMatchTheDatabase_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("countSql");  // the lines the page must count
+        QTest::addColumn<QString>("amountSql"); // an amount the page must print; empty: none
+        const QString unimed = u"from paciente p join resultdia r on r.codigo_int = p.codigo_int where p.d_conv = 'UNIMED'"_qs;
+        QTest::newRow("plan billing") << int(Report::PlanBilling) << u"select count(*) "_qs + unimed
+                                      << u"select sum(r.valor) "_qs + unimed;
+        const QString general = u"from paciente p join resultdia r on r.codigo_int = p.codigo_int where p.faturado = 'N'"_qs;
+        QTest::newRow("general billing") << int(Report::GeneralBilling) << u"select count(*) "_qs + general
+                                         << u"select sum(r.valor) "_qs + general;
+        const QString post = u"from paciente p join resultdia r on r.codigo_int = p.codigo_int "
+                             "where p.lab = '001' and p.c_conv <> '3'"_qs;
+        QTest::newRow("post billing") << int(Report::PostBilling) << u"select count(*) "_qs + post
+                                      << u"select sum(r.valor) "_qs + post;
+        QTest::newRow("plan statistics") << int(Report::PlanStatistics)
+                                         << u"select count(distinct c_conv) from paciente where faturado = 'N'"_qs
+                                         << QString();
+        QTest::newRow("exam statistics")
+            << int(Report::ExamStatistics) << u"select count(distinct c_exame) from resultdia where lab = '001'"_qs
+            << QString();
+        QTest::newRow("exams x plan") << int(Report::ExamPlanStatistics)
+                                      << u"select count(distinct c_exame || '/' || valor) from resultdia where c_conv = '01'"_qs
+                                      << u"select sum(valor) from resultdia where c_conv = '01'"_qs;
+        QTest::newRow("exams x doctor") << int(Report::ExamDoctorStatistics)
+                                        << u"select count(distinct c_exame) from resultdia where c_medico = '10'"_qs
+                                        << QString();
+        QTest::newRow("patients by day") << int(Report::DailyPatients) << u"select count(*) from paciente"_qs
+                                         << u"select sum(preco) from paciente"_qs;
+    }
+    void printsMatchTheDatabase()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, countSql);
+        QFETCH(QString, amountSql);
+        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        BillingFixture f;
+        QTemporaryDir folder;
+        reports::installTemplates({folder.path()});
+        f.db().exec(u"update laborato set relatorios = :r"_qs, {{u"r"_qs, folder.path() + u'/'}});
+        f.session.loadLaboratory();
+        f.db().exec(u"update posto set no_posto = 'CENTRAL' where co_posto = '001'"_qs);
+        f.db().exec(u"insert into medico (c_medi, nome) values ('10', 'DR. JOÃO')"_qs);
+        // Two plans, the laboratory's own "3", two posts, prices with centavos and an
+        // exam at two prices.
+        const struct { const char *conv; const char *name; const char *lab; double a; double b; } visits[] = {
+            {"01", "UNIMED", "001", 10.25, 33.1}, {"01", "UNIMED", "001", 12.0, 33.1}, {"02", "BRADESCO", "001", 7.5, 1234.56},
+            {"3", "PARTICULAR", "001", 50, 20}, {"01", "UNIMED", "002", 10.25, 8}};
+        int i = 0;
+        for (const auto &v : visits) {
+            const QDate day = kDay.addDays(i++ % 3);
+            const QString conv = QString::fromLatin1(v.conv), lab = QString::fromLatin1(v.lab);
+            const QString code = f.requisition(day, conv, QString::fromLatin1(v.name), lab);
+            f.exam(code, u"GLI"_qs, v.a, day, conv, lab);
+            f.exam(code, u"HEM"_qs, v.b, day, conv, lab);
+            f.db().exec(u"update paciente set preco = (select sum(valor) from resultdia where codigo_int = :c), "
+                        "horario = '08:00' where codigo_int = :c"_qs, {{u"c"_qs, code}});
+        }
+        ReportSelection s = f.selection(u"UNIMED"_qs, u"01"_qs, kDay, kDay.addDays(5));
+        if (Report(report) == Report::PostBilling || Report(report) == Report::ExamStatistics)
+            s = f.selection(u"CENTRAL"_qs, u"001"_qs, kDay, kDay.addDays(5));
+        if (Report(report) == Report::ExamDoctorStatistics)
+            s = f.selection(u"DR. JOÃO"_qs, u"10"_qs, kDay, kDay.addDays(5));
+        const reports::PrintJob job = BillingReports(f.session).printJob(Report(report), s);
+        const QString keep = qEnvironmentVariable("KESTROVA_BILLING_PDF_DIR");
+        const QString file = BillingReports::templateFile(Report(report)) + u".pdf"_qs;
+        const QString pdf = keep.isEmpty() ? folder.filePath(file) : QDir(keep).filePath(file);
+        reports::PdfExport::write(reports::buildReport(job), pdf);
+        const QString text = pdfText(pdf);
+        const qint64 lines = f.count(countSql);
+        QVERIFY(lines > 0);
+        QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
+        if (!amountSql.isEmpty()) {
+            const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql).toDouble());
+            QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));
+        }
+    }
+
     // The file a spreadsheet opens: BOM, semicolons, decimal comma, quotes only where
     // needed, and a text that would be read as a formula kept as text.
     void csvFile_data()
@@ -294,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBilling)
+QTEST_MAIN(TestBilling)
 #include "tst_billing.moc"
