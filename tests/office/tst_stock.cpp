@@ -3,9 +3,24 @@
 #include "office/ProductStore.h"
 #include "office/StockMovements.h"
 #include "office/StockPeriodReports.h"
+#include "office/StockNumbers.h"
 #include "office/SupplierStore.h"
 
+#include "WorkstationSession.h"
+
+#include "reports/ReportBuilder.h"
+#include "reports/TemplateInstaller.h"
+#include "reports/engine/PdfExport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace office;
 
@@ -219,6 +234,45 @@ private slots:
         }
     }
 
+    // The two period prints as PDF: pdftotext finds the movements' count and total quantity
+    // the database holds for the period. With KESTROVA_STOCK_PDF_DIR set the PDFs stay there.
+    void periodPrints_data()
+    {
+        QTest::addColumn<bool>("receipts");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("frEstEntrada") << true << u"select count(*), sum(quant) from estoque_entrada"_qs;
+        QTest::newRow("frEstSaida") << false << u"select count(*), sum(quant) from saida_est"_qs;
+    }
+    void periodPrints()
+    {
+        QFETCH(bool, receipts);
+        QFETCH(QString, totals);
+        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        StockFixture f;
+        QTemporaryDir folder;
+        reports::installTemplates({folder.path()});
+        f.db().exec(u"update laborato set relatorios = :r"_qs, {{u"r"_qs, folder.path() + u'/'}});
+        f.session.loadLaboratory();
+        const int a = f.receive(u"A"_qs, u"12,5"_qs);
+        f.receive(u"B"_qs, u"30"_qs);
+        StockMovements(f.session).withdraw(f.withdrawal(a, u"2,5"_qs));
+        StockMovements(f.session).withdraw(f.withdrawal(a, u"4"_qs));
+        const StockPeriodReports reports(f.session);
+        const reports::PrintJob job = receipts ? reports.receipts({kDay, kDay}) : reports.withdrawals({kDay, kDay});
+        const QString keep = qEnvironmentVariable("KESTROVA_STOCK_PDF_DIR");
+        const QString file = QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_qs;
+        const QString pdf = keep.isEmpty() ? folder.filePath(file) : QDir(keep).filePath(file);
+        reports::PdfExport::write(reports::buildReport(job), pdf);
+        QProcess p;
+        p.start(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
+        p.waitForFinished(60000);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const data::Rows expected = f.db().query(totals);
+        QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(expected.value(0, 0).toInt())), qPrintable(text));
+        QVERIFY2(text.contains(StockNumbers::show(expected.value(0, 1).toDouble())), qPrintable(text));
+    }
+
     // "Novo Item" numbers after the highest code, not after the count of products.
     void nextCode_data()
     {
@@ -235,6 +289,88 @@ private slots:
         for (int code : codes)
             f.db().exec(u"insert into estoque (cod_produto, produto) values (:c, 'X')"_qs, {{u"c"_qs, code}});
         QCOMPARE(ProductStore(f.session).nextCode(), next);
+    }
+
+    // Two workstations withdraw from one lot at once, the first holding its transaction
+    // open after locking the product: both withdrawals count, and one that no longer fits
+    // what is on hand when its turn comes is refused instead of leaving the stock negative
+    // unasked.
+    void twoWorkstationsWithdraw_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("secondError");
+        QTest::addColumn<double>("onHand");
+        QTest::newRow("both fit: both count") << u"3"_qs << u"4"_qs << QString() << 3.0;
+        QTest::newRow("the second no longer fits: refused")
+            << u"8"_qs << u"5"_qs << StockMovements::changedMeanwhile(2) << 2.0;
+    }
+    void twoWorkstationsWithdraw()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, secondError);
+        QFETCH(double, onHand);
+        if (!TestDatabase::serverAvailable())
+            QSKIP("KESTROVA_TEST_SERVER is not set (scripts/test.sh starts a server and sets it)");
+        QTemporaryDir dir;
+        const data::ConnectionSettings settings = TestDatabase::createOnServer(dir, u"estoque.fdb"_qs);
+        int lot = 0;
+        {
+            data::Db db(settings);
+            data::DatabaseSetup::prepare(db, data::InitialValues{});
+            db.exec(u"insert into senhas (usuario, nome, faturamento) values ('ANA', 'ANA', 'S')"_qs);
+            db.exec(u"insert into estoque (cod_produto, produto, categoria, estoque) values (1, 'LUVA', 'X', 10)"_qs);
+            lot = db.execReturning(u"insert into estoque_entrada (codigo, cod_produto, produto, lote, quant) "
+                                   "values (1, 1, 'LUVA', 'L1', 10) returning id"_qs)
+                      .value(0, 0)
+                      .toInt();
+        }
+        const auto withdrawal = [&](const QString &quant) {
+            Withdrawal w;
+            w.data = kDay;
+            w.codProduto = 1;
+            w.produto = u"LUVA"_qs;
+            w.loteId = lot;
+            w.quant = quant;
+            return w;
+        };
+        QSemaphore holding, release;
+        QString firstGot, secondGot;
+        std::thread::id holderThread;
+        std::thread holder([&] {
+            holderThread = std::this_thread::get_id();
+            WorkstationSession w(settings);
+            StockMovements::pauseAfterLock = [&] {
+                if (std::this_thread::get_id() != holderThread)
+                    return;
+                holding.release();
+                release.acquire();
+            };
+            firstGot = ReceptionFixture::errorOf([&] { StockMovements(w.session).withdraw(withdrawal(first)); });
+            holding.release(); // in case it failed before the lock
+        });
+        QVERIFY(holding.tryAcquire(1, 20000));
+        std::atomic<bool> secondDone = false;
+        std::thread waiter([&] {
+            WorkstationSession w(settings);
+            secondGot = ReceptionFixture::errorOf([&] { StockMovements(w.session).withdraw(withdrawal(second)); });
+            secondDone = true;
+        });
+        // The second workstation waits for the first (its statement runs in the monitor).
+        data::Db monitor(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(secondDone || monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 "
+                                                                 "and mon$attachment_id <> current_connection"_qs) > 0,
+                                 20000);
+        release.release();
+        holder.join();
+        waiter.join();
+        StockMovements::pauseAfterLock = {};
+        QCOMPARE(firstGot, QString());
+        QCOMPARE(secondGot, secondError);
+        data::Db db(settings);
+        QCOMPARE(db.scalar(u"select estoque from estoque"_qs).toDouble(), onHand);
+        QCOMPARE(db.scalar(u"select quant from estoque_entrada"_qs).toDouble(), onHand);
     }
 
     // A product needs a name and a category; a supplier a name.
@@ -254,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStock)
+QTEST_MAIN(TestStock)
 #include "tst_stock.moc"
