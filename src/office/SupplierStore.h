@@ -1,5 +1,7 @@
 #pragma once
 
+#include "office/ProductStore.h"
+
 #include "data/Rows.h"
 
 #include <QString>
@@ -16,10 +18,8 @@ public:
     explicit SupplierStore(session::Session &session);
 
     static QString incomplete() { return QStringLiteral("Cadastro incompleto!."); }
-    static QString deleteQuestion(const QString &nome)
-    {
-        return QStringLiteral("Você tem certeza que deseja Excluir o Item ") + nome + QStringLiteral("?");
-    }
+    // The same question as for a product, naming the supplier.
+    static QString deleteQuestion(const QString &nome) { return ProductStore::deleteQuestion(nome); }
     // The form's columns, by database name.
     static const QStringList &formColumns();
 

@@ -1,4 +1,5 @@
 #include "../reception/ReceptionFixture.h"
+#include "PdfText.h"
 
 #include "office/BillingReports.h"
 #include "office/CsvFile.h"
@@ -9,7 +10,6 @@
 #include "reports/engine/PdfExport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,14 +72,6 @@ QStringList column(const data::Rows &rows, const QString &name)
     for (int r = 0; r < rows.size(); ++r)
         values << rows.text(r, name);
     return values;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

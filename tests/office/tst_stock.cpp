@@ -6,13 +6,13 @@
 #include "office/StockNumbers.h"
 #include "office/SupplierStore.h"
 
+#include "PdfText.h"
 #include "WorkstationSession.h"
 
 #include "reports/ReportBuilder.h"
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/PdfExport.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <QSemaphore>
@@ -264,10 +264,7 @@ private slots:
         const QString file = QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_qs;
         const QString pdf = keep.isEmpty() ? folder.filePath(file) : QDir(keep).filePath(file);
         reports::PdfExport::write(reports::buildReport(job), pdf);
-        QProcess p;
-        p.start(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
-        p.waitForFinished(60000);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfText(pdf);
         const data::Rows expected = f.db().query(totals);
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(expected.value(0, 0).toInt())), qPrintable(text));
         QVERIFY2(text.contains(StockNumbers::show(expected.value(0, 1).toDouble())), qPrintable(text));
