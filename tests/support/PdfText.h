@@ -2,8 +2,9 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
-// The text of a PDF as pdftotext lays it out (UTF-8), for checking what a print shows.
+// The text layer of a PDF as pdftotext reads it, laid out as printed (poppler-utils).
 inline QString pdfText(const QString &pdf)
 {
     QProcess p;
