@@ -1,14 +1,13 @@
 #include "office/PeriodReader.h"
 
 #include "office/BillingReports.h"
+#include "office/NameSort.h"
 
 #include "common/UserError.h"
 
-#include <QCollator>
 #include <QMap>
 
 #include <algorithm>
-#include <numeric>
 
 namespace office {
 
@@ -70,23 +69,7 @@ data::Rows PeriodReader::grouped(const QString &sql, const data::Params &params,
         }
     });
     // Names in the order a Portuguese reader expects, letter case and accents aside.
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    QList<int> order(all.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const QString &k : keys) {
-            const int c = collator.compare(all.text(a, k), all.text(b, k));
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    });
-    data::Rows sorted(all.columns());
-    for (int i : order)
-        sorted.append(all.row(i));
-    return sorted;
+    return sortedByNames(all, keys);
 }
 
 } // namespace office

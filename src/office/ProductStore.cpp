@@ -1,5 +1,6 @@
 #include "office/ProductStore.h"
 
+#include "office/NameSort.h"
 #include "office/StockNumbers.h"
 
 #include "catalog/CatalogTable.h"
@@ -39,7 +40,11 @@ data::Rows ProductStore::list(const QString &orderColumn, bool descending) const
 {
     if (!orderColumn.isEmpty() && !listColumns().contains(orderColumn.toUpper()))
         throw common::UserError(QStringLiteral("Coluna desconhecida na lista de produtos: ") + orderColumn);
-    return products(m_session.db()).list(orderColumn, descending);
+    data::Rows rows = products(m_session.db()).list(orderColumn, descending);
+    if (!orderColumn.isEmpty())
+        return rows;
+    // Products have no alphabetical key of their own (a stock is a few hundred rows).
+    return sortedByNames(rows, {QStringLiteral("PRODUTO")});
 }
 
 data::Rows ProductStore::byQuantity() const

@@ -370,6 +370,32 @@ private slots:
         QCOMPARE(db.scalar(u"select quant from estoque_entrada"_qs).toDouble(), onHand);
     }
 
+    // The product list opens in the order a Portuguese reader looks for names; a title
+    // click orders by the column as stored.
+    void productOrder_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("opening: accents among their letters")
+            << QString() << QStringList{u"AGULHA"_qs, u"ÁLCOOL 70%"_qs, u"ÇAPA"_qs, u"LUVA"_qs};
+        QTest::newRow("title click on PRODUTO: as stored")
+            << u"PRODUTO"_qs << QStringList{u"AGULHA"_qs, u"LUVA"_qs, u"ÁLCOOL 70%"_qs, u"ÇAPA"_qs};
+    }
+    void productOrder()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, order);
+        ReceptionFixture f;
+        int code = 0;
+        for (const QString &name : {u"LUVA"_qs, u"ÇAPA"_qs, u"ÁLCOOL 70%"_qs, u"AGULHA"_qs})
+            f.db().exec(u"insert into estoque (cod_produto, produto) values (:c, :p)"_qs, {{u"c"_qs, ++code}, {u"p"_qs, name}});
+        const data::Rows rows = ProductStore(f.session).list(column);
+        QStringList names;
+        for (int r = 0; r < rows.size(); ++r)
+            names << rows.text(r, u"PRODUTO"_qs);
+        QCOMPARE(names, order);
+    }
+
     // A product needs a name and a category; a supplier a name.
     void incompleteRecords()
     {
