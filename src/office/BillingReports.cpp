@@ -13,9 +13,10 @@ namespace {
 
 using Report = BillingReports::Report;
 
-// Detail lines are read a day at a time (their order starts with the day); counts by
-// exam or plan a month at a time, the parts' counts added up.
-constexpr int kDetailDays = 1;
+// Detail lines are read a week at a time (their order starts with the day), so a month
+// shows its progress in a few steps without a query per day; counts by exam or plan a
+// month at a time, the parts' counts added up.
+constexpr int kDetailDays = 7;
 constexpr int kGroupDays = 31;
 
 const QString kPlanDetail = QStringLiteral(
