@@ -3,12 +3,15 @@
 
 #include "common/ui/DateField.h"
 #include "office/StockMovements.h"
+#include "office/ui/FrmFaturamentoConvenio.h"
 #include "office/ui/OfficeScreens.h"
 #include "session/ui/ScreenRegistry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -80,6 +83,45 @@ private slots:
         QCOMPARE(f.db().scalar(u"select estoque from estoque"_qs).toDouble(), 6.0);
         QCOMPARE(f.db().scalar(u"select quant from estoque_entrada"_qs).toDouble(), 6.0);
         QCOMPARE(f.dialogs.texts(), QStringList{office::StockMovements::withdrawalSaved()});
+    }
+
+    // The plan billing screen: choosing the plan draws its last twelve months, and
+    // "Salvar CSV" writes the period's detail lines where the user chose.
+    void planBillingChartAndCsv()
+    {
+        ScreenFixture f;
+        f.db().exec(u"insert into convenio (c_conv, nome) values ('01', 'UNIMED')"_qs);
+        f.db().exec(u"insert into exame (c_exame, nome) values ('GLI', 'GLICOSE')"_qs);
+        const QList<QPair<QDate, double>> visits{{QDate(2026, 12, 3), 10.5}, {QDate(2026, 12, 9), 20.0},
+                                                 {QDate(2026, 10, 1), 7.25}, {QDate(2025, 12, 31), 99.0}};
+        int n = 0;
+        for (const auto &[day, valor] : visits) {
+            const QString code = u"001-%1"_qs.arg(++n, 10, 10, QChar(u'0'));
+            f.db().exec(u"insert into paciente (codigo_int, nome, d_cadastro, c_conv, d_conv, lab) "
+                        "values (:c, 'JOSÉ; \"ZÉ\"', :d, '01', 'UNIMED', '001')"_qs,
+                        {{u"c"_qs, code}, {u"d"_qs, day}});
+            f.db().exec(u"insert into resultdia (codigo_int, c_exame, descricao, valor, data) values (:c, 'GLI', 'GLICOSE', :v, :d)"_qs,
+                        {{u"c"_qs, code}, {u"v"_qs, valor}, {u"d"_qs, day}});
+        }
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(u"fatura.csv"_qs);
+        f.dialogs.chooseFile(csv);
+        office::FrmFaturamentoConvenio screen(f.session);
+        child<DateField>(&screen, "edDataInicio")->setText(u"01/12/2026"_qs);
+        child<DateField>(&screen, "edDataFinal")->setText(u"31/12/2026"_qs);
+        auto *plan = child<QComboBox>(&screen, "cbEscolha");
+        plan->setCurrentIndex(plan->findText(u"UNIMED"_qs));
+        QCOMPARE(screen.months().size(), 12);
+        QCOMPARE(screen.months().first().first, QDate(2026, 1, 1));
+        QCOMPARE(screen.months().last().second, 30.5);
+        QCOMPARE(screen.months().at(9).second, 7.25);
+        child<QPushButton>(&screen, "btnCsv")->click();
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(1), u"03/12/2026;001-0000000001;\"JOSÉ; \"\"ZÉ\"\"\";;GLICOSE;;;10,50"_qs);
+        QCOMPARE(f.dialogs.lastText(), u"Arquivo salvo: "_qs + QDir::toNativeSeparators(csv));
     }
 };
 
