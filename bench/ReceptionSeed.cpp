@@ -262,6 +262,19 @@ QStringList column(const data::Rows &rows, int c)
 
 } // namespace
 
+ReceptionSeed::Pair ReceptionSeed::fromArguments(int argc, char **argv, QTextStream &progress)
+{
+    Pair pair;
+    if (argc > 1)
+        pair.small = QString::fromLocal8Bit(argv[1]).toInt();
+    if (argc > 2)
+        pair.large = QString::fromLocal8Bit(argv[2]).toInt();
+    const QString folder = defaultFolder();
+    pair.smallFile = database(folder, pair.small, progress);
+    pair.largeFile = database(folder, pair.large, progress);
+    return pair;
+}
+
 QString ReceptionSeed::defaultFolder()
 {
     const QString chosen = qEnvironmentVariable("KESTROVA_BENCH_DIR");

@@ -24,6 +24,15 @@ public:
 
     static QString benchGroup() { return QStringLiteral("BANCADA 20"); }
 
+    // The two laboratories a benchmark compares, "program [small [large]]" (10000 and
+    // 1000000 requisitions by default), made now when missing.
+    struct Pair
+    {
+        int small = 10000, large = 1000000;
+        QString smallFile, largeFile;
+    };
+    static Pair fromArguments(int argc, char **argv, QTextStream &progress);
+
 private:
     static void fill(const QString &file, int requisitions, QTextStream &progress);
 };

@@ -10,6 +10,7 @@
 //
 // The seeded databases are kept in $KESTROVA_BENCH_DIR (or the user's cache folder) and
 // reused by the next run.
+#include "BenchSupport.h"
 #include "ProcessMemory.h"
 #include "ReceptionSeed.h"
 
@@ -19,7 +20,7 @@
 #include "reception/RequisitionDeletion.h"
 #include "reception/RequisitionStore.h"
 
-#include "common/Dialogs.h"
+#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -35,47 +36,10 @@ namespace {
 
 constexpr int kPage = 200;
 
-// Nobody answers: every question is a yes, nothing is shown.
-class SilentDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-    void error(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QString chooseColor(const QString &, const QString &) override { return {}; }
-    void preview(const PreviewRequest &) override {}
-};
+using bench::median;
+using bench::timed;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Milliseconds of one run of f, the median of several.
-template<typename F>
-double timed(F &&f, int runs = 9)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
-
-struct Figures
-{
-    std::map<QString, double> list;   // list work: must not grow with the laboratory
-    std::map<QString, double> writes; // one requisition's work
-    long peakKb = -1;
-};
+using bench::Figures;
 
 // The operations in the order they are printed.
 const QStringList kListWork{QStringLiteral("requisition list: open"),
@@ -98,7 +62,7 @@ Figures measure(const QString &file, int requisitions)
     data::ConnectionSettings settings;
     settings.database = file;
     data::Db db(settings);
-    SilentDialogs dialogs;
+    SilentDialogs dialogs(true); // nobody answers: every question is a yes
     session::Session session(db, dialogs);
     session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
     session.loadLaboratory();
@@ -107,34 +71,34 @@ Figures measure(const QString &file, int requisitions)
 
     // Opening shows the first page and the exams of its first row below the grid.
     const data::PageQuery byName = reception::RequisitionStore::listQuery(false);
-    f.list[kListWork[0]] = timed([&] {
+    f.ms[kListWork[0]] = timed([&] {
         const data::Rows page = byName.first(db, kPage);
         store.exams(page.text(0, QStringLiteral("CODIGO_INT")));
     });
     QVariantList position;
-    f.list[kListWork[1]] = timed([&] {
+    f.ms[kListWork[1]] = timed([&] {
         position = byName.firstStartingWith(db, QStringLiteral("NOME"), QStringLiteral("MARCOS SI"));
         byName.after(db, position, kPage, true);
     });
     const QString middle = QStringLiteral("001-%1").arg(requisitions / 2 + 1, 10, 10, QLatin1Char('0'));
     const data::PageQuery byCode = reception::RequisitionStore::listQuery(true);
-    f.list[kListWork[2]] = timed([&] {
+    f.ms[kListWork[2]] = timed([&] {
         byCode.after(db, byCode.firstStartingWith(db, QStringLiteral("CODIGO_INT"), middle), kPage, true);
     });
     data::PageQuery byDate = byName;
     byDate.setOrder({{QStringLiteral("D_CADASTRO"), false}});
-    f.list[kListWork[3]] = timed([&] { byDate.first(db, kPage); });
+    f.ms[kListWork[3]] = timed([&] { byDate.first(db, kPage); });
     byDate.setOrder({{QStringLiteral("D_CADASTRO"), true}});
-    f.list[kListWork[4]] = timed([&] { byDate.first(db, kPage); });
-    f.list[kListWork[5]] = timed([&] { byName.after(db, position, kPage); });
-    f.list[kListWork[6]] = timed([&] { byName.before(db, position, kPage); });
+    f.ms[kListWork[4]] = timed([&] { byDate.first(db, kPage); });
+    f.ms[kListWork[5]] = timed([&] { byName.after(db, position, kPage); });
+    f.ms[kListWork[6]] = timed([&] { byName.before(db, position, kPage); });
 
     const data::PageQuery people = reception::CatalogLookup::people();
-    f.list[kListWork[7]] = timed([&] { people.first(db, kPage); });
-    f.list[kListWork[8]] = timed([&] {
+    f.ms[kListWork[7]] = timed([&] { people.first(db, kPage); });
+    f.ms[kListWork[8]] = timed([&] {
         people.after(db, people.firstStartingWith(db, QStringLiteral("NOME"), QStringLiteral("JOÃO SOUZA")), kPage, true);
     });
-    f.list[kListWork[9]] = timed([&] {
+    f.ms[kListWork[9]] = timed([&] {
         for (const char *typed : {"0", "0001", "00011", "000110", "0001104", "000110423"}) {
             const QVariantList at = people.firstStartingWith(db, QStringLiteral("PACIENTE"), QString::fromLatin1(typed));
             people.after(db, at, kPage, true);
@@ -147,12 +111,7 @@ Figures measure(const QString &file, int requisitions)
     reception::RequisitionDeletion deletion(session);
     std::vector<double> addOne, addGroup, repeat, remove;
     const data::Rows catalog = db.query(QStringLiteral("select c_exame from exame where ativo = 'S' order by c_exame desc"));
-    const auto elapsedMs = [](auto &&work) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        return double(t.nsecsElapsed()) / 1e6;
-    };
+    using bench::elapsedMs;
     for (int round = 0; round < 5; ++round) {
         const QString chosen = QStringLiteral("001-%1").arg(requisitions / 3 + round + 1, 10, 10, QLatin1Char('0'));
         QString repeated;
@@ -182,10 +141,10 @@ Figures measure(const QString &file, int requisitions)
         remove.push_back(elapsedMs([&] { deletion.remove(empty); }));
         deletion.remove(repeated);
     }
-    f.writes[kWrites[0]] = median(addOne);
-    f.writes[kWrites[1]] = median(addGroup);
-    f.writes[kWrites[2]] = median(repeat);
-    f.writes[kWrites[3]] = median(remove);
+    f.ms[kWrites[0]] = median(addOne);
+    f.ms[kWrites[1]] = median(addGroup);
+    f.ms[kWrites[2]] = median(repeat);
+    f.ms[kWrites[3]] = median(remove);
     f.peakKb = bench::peakMemoryKb();
     return f;
 }
@@ -195,27 +154,15 @@ Figures measure(const QString &file, int requisitions)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int small = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    const int large = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
     QTextStream out(stdout);
-    const QString folder = bench::ReceptionSeed::defaultFolder();
-    const QString smallFile = bench::ReceptionSeed::database(folder, small, out);
-    const QString largeFile = bench::ReceptionSeed::database(folder, large, out);
+    const bench::ReceptionSeed::Pair seeded = bench::ReceptionSeed::fromArguments(argc, argv, out);
+    const int small = seeded.small, large = seeded.large;
 
-    const Figures a = measure(smallFile, small);
-    const Figures b = measure(largeFile, large);
+    const Figures a = measure(seeded.smallFile, small);
+    const Figures b = measure(seeded.largeFile, large);
 
-    out << "operation: ms at " << small << " / ms at " << large << " requisitions\n";
-    double ratio = 0;
-    for (const QString &name : kListWork) {
-        const double x = a.list.at(name), y = b.list.at(name);
-        ratio = std::max(ratio, y / std::max(x, 0.05));
-        out << "  " << name << ": " << QString::number(x, 'f', 2) << " / " << QString::number(y, 'f', 2) << "\n";
-    }
-    for (const QString &name : kWrites)
-        out << "  " << name << ": " << QString::number(a.writes.at(name), 'f', 2) << " / "
-            << QString::number(b.writes.at(name), 'f', 2) << "\n";
-    out << "peak memory: " << a.peakKb / 1024 << " MB / " << b.peakKb / 1024 << " MB\n";
-    out << "ratio " << QString::number(ratio, 'f', 2) << "\n";
+    bench::printComparison(out,
+                           QStringLiteral("operation: ms at %1 / ms at %2 requisitions").arg(small).arg(large),
+                           kListWork + kWrites, kListWork, a, b);
     return 0;
 }

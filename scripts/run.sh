@@ -4,8 +4,10 @@
 # administrator.
 #
 # --demonstracao first fills an empty database with the demonstration laboratory's catalog
-# (exams, report lines, groups, price tables, plans, professionals, a company); a
-# database that already has exams is refused and the program is not started.
+# (exams, report lines, groups, price tables, plans, professionals, a company) and today's
+# work (four requisitions, results typed, one released and paid, one pending); run again,
+# it registers a day only once per day. A database with exams of its own (not the
+# demonstration's) is refused and the program is not started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

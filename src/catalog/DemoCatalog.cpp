@@ -79,6 +79,7 @@ struct Exam
     QString tube;
     QString volume;
     int prazo = 1;
+    int impressao = 0; // 1: reported on a page of its own (and on the special work maps)
     QString sexo = QStringLiteral("A");
     QString jejum;
     double amb = 0;      // US units in the AMB 92 table
@@ -259,6 +260,7 @@ QList<Exam> exams()
                       heading(u"EXAME FÍSICO"_s),
                       u"Colher a primeira urina da manhã, desprezando o primeiro jato, após higiene íntima com água e sabão."_s);
     eas.volume = u"20 ML"_s;
+    eas.impressao = 1;
     eas.lines << qualitative(u"Cor"_s, u"Amarelo citrino"_s, u"AMARELO CITRINO"_s)
               << qualitative(u"Aspecto"_s, u"Límpido"_s, u"LÍMPIDO"_s)
               << value(u"Densidade"_s, {}, u"1,005 a 1,030"_s, 1.005, 1.030)
@@ -473,6 +475,7 @@ void DemoCatalog::write(data::Executor &tx, const QString &codnet)
         data::Params p{{u"vcod"_s, e.code},       {u"vnome"_s, e.name},       {u"vsecao"_s, e.section},
                        {u"vsexo"_s, e.sexo},      {u"vprazo"_s, e.prazo},     {u"vmat"_s, e.material},
                        {u"vvol"_s, e.volume},     {u"vjejum"_s, e.jejum},     {u"vtubo"_s, e.tube},
+                       {u"vimpressao"_s, e.impressao},
                        {u"vcodnet"_s, codnet}};
         const int own = e.ownTableFirst ? 1 : 2;
         const int amb = e.ownTableFirst ? 2 : 1;
@@ -482,7 +485,7 @@ void DemoCatalog::write(data::Executor &tx, const QString &codnet)
         p.insert(QStringLiteral("vch%1").arg(own), e.propria);
         tx.exec(u"insert into exame (c_exame, nome, c_secao, sexo, prazo, impressao, ativo, tab1, ch1, tab2, ch2, "
                 u"material, volume, jejum, tubo, amostra, curva, interfc, codnet) values (:vcod, :vnome, :vsecao, "
-                u":vsexo, :vprazo, 0, 'S', :vtab1, :vch1, :vtab2, :vch2, :vmat, :vvol, :vjejum, :vtubo, 1, 'N', 'N', "
+                u":vsexo, :vprazo, :vimpressao, 'S', :vtab1, :vch1, :vtab2, :vch2, :vmat, :vvol, :vjejum, :vtubo, 1, 'N', 'N', "
                 u":vcodnet)"_s,
                 p);
         for (const Line &l : e.lines)

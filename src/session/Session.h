@@ -44,6 +44,9 @@ public:
     void requireRight(const QString &column, const QString &refusal = noAccess()) const;
     static QString noAccess() { return QStringLiteral("Usuário sem acesso a esta função!"); }
     const data::Rows &rightsRow() const { return m_rights; }
+    // A session nobody logged into (a loader run from the command line) is handed its
+    // rights row instead of reading one from SENHAS.
+    void setRights(data::Rows rights) { m_rights = std::move(rights); }
 
     // The screens registered at start-up, for a screen that opens another by its name;
     // null where a screen is built alone (tests).

@@ -1,4 +1,5 @@
 #include "../reception/ReceptionFixture.h"
+#include "PdfText.h"
 #include "WorkstationSession.h"
 
 #include "office/CashBookService.h"
@@ -67,14 +68,6 @@ QStringList amountsAfter(const QString &text, const QString &caption)
     for (auto it = re.globalMatch(text); it.hasNext();)
         found << it.next().captured(1);
     return found;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "results/ui/FrmResultdia.h"
 #include "results/ui/FrmResultdiaEx.h"
+#include "results/ui/FrmMapa.h"
 
 #include "session/ui/ScreenRegistry.h"
 
@@ -14,6 +15,9 @@ void registerResultsScreens(session::ScreenRegistry &registry)
     });
     registry.add(QStringLiteral("FrmResultdiaEx"), [](session::Session &s, QWidget *parent) {
         return new FrmResultdiaEx(s, parent);
+    });
+    registry.add(QStringLiteral("FrmMapa"), [](session::Session &s, QWidget *parent) {
+        return new FrmMapa(s, parent);
     });
 }
 
