@@ -13,18 +13,18 @@
 //
 // The seeded databases are kept in $KESTROVA_BENCH_DIR (or the user's cache folder) and
 // reused by the next run (bench/seed makes them).
+#include "BenchSupport.h"
 #include "ProcessMemory.h"
 #include "ReceptionSeed.h"
 
 #include "office/BillingReports.h"
 #include "office/CashBookService.h"
 
-#include "common/Dialogs.h"
+#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -33,36 +33,6 @@
 namespace {
 
 using office::BillingReports;
-
-// Nobody answers: every question is a yes, nothing is shown.
-class SilentDialogs : public Dialogs
-{
-public:
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-    void error(const QString &) override {}
-    bool ask(const QString &) override { return true; }
-    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QString chooseColor(const QString &, const QString &) override { return {}; }
-    void preview(const PreviewRequest &) override {}
-};
-
-// Milliseconds of one run of f, the median of several.
-template<typename F>
-double timed(F &&f, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Figure
 {
@@ -95,7 +65,7 @@ std::map<QString, Figure> measure(const QString &file)
     bench::resetPeakMemory();
     const office::CashBookService cash(session);
     data::Rows page;
-    f[kCashMonth].ms = timed([&] { page = cash.query(kMonthFrom, kMonthTo).first(db, 200); }, 9);
+    f[kCashMonth].ms = bench::timed([&] { page = cash.query(kMonthFrom, kMonthTo).first(db, 200); }, 9);
     f[kCashMonth].lines = page.size();
     f[kCashMonth].peakKb = bench::peakMemoryKb();
 
@@ -108,7 +78,7 @@ std::map<QString, Figure> measure(const QString &file)
     const BillingReports billing(session);
     reports::PrintJob job;
     bench::resetPeakMemory();
-    f[kPlanMonth].ms = timed([&] { job = billing.printJob(BillingReports::Report::PlanBilling, month); }, 5);
+    f[kPlanMonth].ms = bench::timed([&] { job = billing.printJob(BillingReports::Report::PlanBilling, month); }, 5);
     f[kPlanMonth].lines = job.datasets.value(QStringLiteral("FatConv")).size();
     f[kPlanMonth].peakKb = bench::peakMemoryKb();
 
@@ -117,7 +87,7 @@ std::map<QString, Figure> measure(const QString &file)
     year.chosenText = QStringLiteral("LABORATÓRIO");
     year.chosenValue = QStringLiteral("001");
     bench::resetPeakMemory();
-    f[kExamYear].ms = timed([&] { job = billing.printJob(BillingReports::Report::ExamStatistics, year); }, 3);
+    f[kExamYear].ms = bench::timed([&] { job = billing.printJob(BillingReports::Report::ExamStatistics, year); }, 3);
     int exams = 0;
     const data::Rows counted = job.datasets.value(QStringLiteral("exames"));
     for (int r = 0; r < counted.size(); ++r)

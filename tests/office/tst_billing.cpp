@@ -4,6 +4,8 @@
 #include "office/BillingReports.h"
 #include "office/CsvFile.h"
 
+#include "demo/DemoLaboratory.h"
+
 #include "common/Formats.h"
 #include "reports/ReportBuilder.h"
 #include "reports/TemplateInstaller.h"
@@ -349,6 +351,112 @@ private slots:
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
         if (!amountSql.isEmpty()) {
             const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql).toDouble());
+            QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));
+        }
+    }
+
+    // The demonstration laboratory's day of work, registered through the reception's own
+    // services, printed by every billing and statistics report: each page counts the lines
+    // the database holds for the day and, where it prints an amount, the database's sum.
+    void demonstrationDayPrints_data()
+    {
+        QTest::addColumn<int>("report");
+        for (int r = int(Report::PlanBilling); r <= int(Report::DailyPatients); ++r)
+            QTest::newRow(qPrintable(BillingReports::templateFile(Report(r)))) << r;
+    }
+    void demonstrationDayPrints()
+    {
+        QFETCH(int, report);
+        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        ReceptionFixture f;
+        const QDate day(2026, 12, 7);
+        QVERIFY(demo::DemoLaboratory::create(f.db(), day).requisitions > 0);
+        QTemporaryDir folder;
+        reports::installTemplates({folder.path()});
+        f.db().exec(u"update laborato set relatorios = :r"_qs, {{u"r"_qs, folder.path() + u'/'}});
+        f.session.loadLaboratory();
+        // The day's first plan requisition chooses the plan, its post and its professional.
+        const data::Rows first = f.db().query(
+            u"select first 1 p.c_conv, p.d_conv, p.lab, r.c_medico from paciente p join resultdia r on r.codigo_int = "
+            "p.codigo_int where p.d_cadastro = :d order by p.faturado desc, p.codigo_int"_qs,
+            {{u"d"_qs, day}});
+        ReportSelection s;
+        s.period = {day, day};
+        s.faturado = u"N"_qs;
+        switch (Report(report)) {
+        case Report::PlanBilling:
+        case Report::ExamPlanStatistics:
+            s.chosenText = first.text(0, u"D_CONV"_qs);
+            s.chosenValue = first.value(0, u"C_CONV"_qs);
+            break;
+        case Report::PostBilling:
+        case Report::ExamStatistics:
+            s.chosenValue = first.value(0, u"LAB"_qs);
+            s.chosenText = s.chosenValue.toString();
+            break;
+        case Report::ExamDoctorStatistics:
+            s.chosenText = u"MÉDICO"_qs;
+            s.chosenValue = first.value(0, u"C_MEDICO"_qs);
+            break;
+        default: break;
+        }
+        const reports::PrintJob job = BillingReports(f.session).printJob(Report(report), s);
+        const data::Rows detail = job.datasets.value(BillingReports::detailDataset(Report(report)));
+        QVERIFY(!detail.isEmpty());
+        const QString keep = qEnvironmentVariable("KESTROVA_BILLING_PDF_DIR");
+        const QString file = u"demo-"_qs + BillingReports::templateFile(Report(report)) + u".pdf"_qs;
+        const QString pdf = keep.isEmpty() ? folder.filePath(file) : QDir(keep).filePath(file);
+        reports::PdfExport::write(reports::buildReport(job), pdf);
+        const QString text = pdfText(pdf);
+        // The database's own figure for the same selection.
+        const data::Params p{{u"d"_qs, day}, {u"c"_qs, s.chosenValue}, {u"n"_qs, s.chosenText}};
+        QString countSql, amountSql;
+        const QString joined = u" from paciente p join resultdia r on r.codigo_int = p.codigo_int where p.d_cadastro = :d"_qs;
+        switch (Report(report)) {
+        case Report::PlanBilling:
+            countSql = u"select count(*)"_qs + joined + u" and p.d_conv = :n and r.c_exame in (select c_exame from exame)"_qs;
+            amountSql = u"select sum(r.valor)"_qs + joined + u" and p.d_conv = :n and r.c_exame in (select c_exame from exame)"_qs;
+            break;
+        case Report::GeneralBilling:
+            countSql = u"select count(*)"_qs + joined + u" and p.faturado = 'N'"_qs;
+            amountSql = u"select sum(r.valor)"_qs + joined + u" and p.faturado = 'N'"_qs;
+            break;
+        case Report::PostBilling:
+            countSql = u"select count(*)"_qs + joined + u" and p.lab = :c and p.c_conv <> '3'"_qs;
+            amountSql = u"select sum(r.valor)"_qs + joined + u" and p.lab = :c and p.c_conv <> '3'"_qs;
+            break;
+        case Report::PlanStatistics:
+            countSql = u"select count(distinct d_conv || '/' || c_conv) from paciente where d_cadastro = :d and faturado = 'N'"_qs;
+            break;
+        case Report::ExamStatistics:
+            countSql = u"select count(distinct c_exame) from resultdia where data = :d and lab = :c"_qs;
+            break;
+        case Report::ExamPlanStatistics:
+            countSql = u"select count(distinct r.c_exame || '/' || r.valor) from resultdia r join exame e on e.c_exame = "
+                       "r.c_exame where r.data = :d and r.c_conv = :c"_qs;
+            amountSql = u"select sum(r.valor) from resultdia r join exame e on e.c_exame = r.c_exame "
+                        "where r.data = :d and r.c_conv = :c"_qs;
+            break;
+        case Report::ExamDoctorStatistics:
+            countSql = u"select count(distinct c_exame) from resultdia where data = :d and c_medico = :c"_qs;
+            break;
+        case Report::DailyPatients:
+            countSql = u"select count(*) from paciente where d_cadastro = :d"_qs;
+            amountSql = u"select sum(preco) from paciente where d_cadastro = :d"_qs;
+            break;
+        }
+        auto params = [&](const QString &sql) {
+            data::Params used;
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                if (sql.contains(u':' + it.key()))
+                    used.insert(it.key(), it.value());
+            return used;
+        };
+        const qint64 lines = f.db().scalarInt(countSql, params(countSql));
+        QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
+        if (!amountSql.isEmpty()) {
+            const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql, params(amountSql)).toDouble());
             QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));
         }
     }
