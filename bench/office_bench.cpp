@@ -16,11 +16,11 @@
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
 #include "ReceptionSeed.h"
+#include "SeededSession.h"
 
 #include "office/BillingReports.h"
 #include "office/CashBookService.h"
 
-#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -53,14 +53,9 @@ const QDate kYearFrom(2025, 1, 1), kYearTo(2025, 12, 31);
 std::map<QString, Figure> measure(const QString &file)
 {
     std::map<QString, Figure> f;
-    data::ConnectionSettings settings;
-    settings.database = file;
-    data::Db db(settings);
-    SilentDialogs dialogs;
-    session::Session session(db, dialogs);
-    session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
-    session.loadLaboratory();
-    session.loadRights();
+    bench::SeededSession seeded(file);
+    data::Db &db = seeded.db;
+    session::Session &session = seeded.session;
 
     bench::resetPeakMemory();
     const office::CashBookService cash(session);
@@ -102,12 +97,10 @@ std::map<QString, Figure> measure(const QString &file)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int small = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    const int large = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000000;
     QTextStream out(stdout);
-    const QString folder = bench::ReceptionSeed::defaultFolder();
-    const QString smallFile = bench::ReceptionSeed::database(folder, small, out);
-    const QString largeFile = bench::ReceptionSeed::database(folder, large, out);
+    const bench::ReceptionSeed::Pair seeds = bench::ReceptionSeed::fromArguments(argc, argv, out);
+    const int small = seeds.small, large = seeds.large;
+    const QString &smallFile = seeds.smallFile, &largeFile = seeds.largeFile;
 
     const std::map<QString, Figure> a = measure(smallFile);
     const std::map<QString, Figure> b = measure(largeFile);

@@ -5,11 +5,11 @@
 //
 //   office_prints <folder> [requisitions]     (10000 by default; run with QT_QPA_PLATFORM=offscreen)
 #include "ReceptionSeed.h"
+#include "SeededSession.h"
 #include "../tests/support/PdfText.h"
 
 #include "office/BillingReports.h"
 
-#include "common/SilentDialogs.h"
 #include "common/Formats.h"
 #include "data/Db.h"
 #include "reports/ReportBuilder.h"
@@ -37,14 +37,9 @@ int main(int argc, char **argv)
     const int size = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     const QString file = bench::ReceptionSeed::database(bench::ReceptionSeed::defaultFolder(), size, out);
 
-    data::ConnectionSettings settings;
-    settings.database = file;
-    data::Db db(settings);
-    SilentDialogs dialogs;
-    session::Session session(db, dialogs);
-    session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
-    session.loadLaboratory();
-    session.loadRights();
+    bench::SeededSession seeded(file);
+    data::Db &db = seeded.db;
+    session::Session &session = seeded.session;
     // The templates are read from the folder as a laboratory's would be; the seed is not changed.
     reports::installTemplates({folder});
     const auto templateIn = [&](Report r) { return QDir(folder).filePath(BillingReports::templateFile(r)); };
