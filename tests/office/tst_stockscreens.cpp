@@ -85,6 +85,35 @@ private slots:
         QCOMPARE(f.dialogs.texts(), QStringList{office::StockMovements::withdrawalSaved()});
     }
 
+    // "Entrada" with a supplier, the product, a lot, quantity and price, then "Gravar": the
+    // receipt names the supplier by code and name, and the stock goes up.
+    void receiptPanelSaves()
+    {
+        ScreenFixture f;
+        f.db().exec(u"insert into fornecedor (cod_fornecedor, nome) values (7, 'DISTRIBUIDORA')"_qs);
+        whenModalOpens([&](QWidget *screen) {
+            child<QPushButton>(screen, "btnEntrada")->click();
+            auto *fornecedor = child<QComboBox>(screen, "cbEntradaFornecedor");
+            fornecedor->setCurrentIndex(fornecedor->findText(u"DISTRIBUIDORA"_qs));
+            auto *produto = child<QComboBox>(screen, "cbEntradaProduto");
+            produto->setCurrentIndex(produto->findText(u"LUVA"_qs));
+            child<QLineEdit>(screen, "edEntradaLote")->setText(u"L2"_qs);
+            child<QLineEdit>(screen, "edEntradaQuant")->setText(u"2,5"_qs);
+            child<QLineEdit>(screen, "edEntradaPreco")->setText(u"3,20"_qs);
+            child<QPushButton>(screen, "btnEntradaGravar")->click();
+            screen->close();
+        });
+        f.screens.open(u"FrmEstoqueVisual"_qs, f.session, nullptr);
+        QCOMPARE(f.dialogs.texts(), QStringList{office::StockMovements::receiptSaved()});
+        const data::Rows r = f.db().query(u"select cod_fornecedor, fornecedor, quant, preco_unit from estoque_entrada "
+                                          "where lote = 'L2'"_qs);
+        QCOMPARE(r.value(0, u"COD_FORNECEDOR"_qs).toInt(), 7);
+        QCOMPARE(r.text(0, u"FORNECEDOR"_qs), u"DISTRIBUIDORA"_qs);
+        QCOMPARE(r.value(0, u"QUANT"_qs).toDouble(), 2.5);
+        QCOMPARE(f.db().scalar(u"select estoque from estoque"_qs).toDouble(), 12.5);
+        QCOMPARE(f.db().scalar(u"select ultimo_preco from estoque"_qs).toDouble(), 3.2);
+    }
+
     // The plan billing screen: choosing the plan draws its last twelve months, and
     // "Salvar CSV" writes the period's detail lines where the user chose.
     void planBillingChartAndCsv()
