@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
 #include "ReceptionSeed.h"
+#include "SeededSession.h"
 
 #include "reception/CatalogLookup.h"
 #include "reception/OrderingService.h"
@@ -20,7 +21,6 @@
 #include "reception/RequisitionDeletion.h"
 #include "reception/RequisitionStore.h"
 
-#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -59,14 +59,9 @@ Figures measure(const QString &file, int requisitions)
 {
     Figures f;
     bench::resetPeakMemory();
-    data::ConnectionSettings settings;
-    settings.database = file;
-    data::Db db(settings);
-    common::SilentDialogs dialogs(true); // nobody answers: every question is a yes
-    session::Session session(db, dialogs);
-    session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
-    session.loadLaboratory();
-    session.loadRights();
+    bench::SeededSession seeded(file);
+    data::Db &db = seeded.db;
+    session::Session &session = seeded.session;
     reception::RequisitionStore store(db);
 
     // Opening shows the first page and the exams of its first row below the grid.

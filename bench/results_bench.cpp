@@ -15,11 +15,11 @@
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
 #include "ReceptionSeed.h"
+#include "SeededSession.h"
 
 #include "results/FormulaService.h"
 #include "results/WorkbenchService.h"
 
-#include "common/SilentDialogs.h"
 #include "data/Db.h"
 #include "session/Session.h"
 
@@ -132,16 +132,12 @@ Figures measure(const QString &file)
 {
     using bench::timed;
     Figures f;
-    data::ConnectionSettings settings;
-    settings.database = file;
-    data::Db db(settings);
+    bench::SeededSession seeded(file);
+    data::Db &db = seeded.db;
+    session::Session &session = seeded.session;
     ensureBusyDay(db);
+    session.loadRights(); // with the right the busy day's preparation grants
     bench::resetPeakMemory();
-    common::SilentDialogs dialogs(true);
-    session::Session session(db, dialogs);
-    session.setUser(QStringLiteral("ANA"), QStringLiteral("ANA"));
-    session.loadLaboratory();
-    session.loadRights();
 
     results::WorkbenchService workbench(session);
     QString first;

@@ -3,6 +3,7 @@
 #include "office/ui/FrmCaixa.h"
 #include "office/ui/FrmOrcamVisual.h"
 #include "office/ui/FrmAgendaVisual.h"
+#include "office/ui/OfficeStockScreens.h"
 
 #include "session/ui/ScreenRegistry.h"
 
@@ -22,6 +23,8 @@ void registerOfficeScreens(session::ScreenRegistry &registry)
     registry.add(QStringLiteral("FrmAgendaVisual"), [](session::Session &s, QWidget *parent) {
         return new FrmAgendaVisual(s, parent);
     });
+    // Stock control ("Controle de Estoque" and its two period reports), billing and statistics.
+    registerStockAndBillingScreens(registry);
 }
 
 } // namespace office
