@@ -9,6 +9,7 @@ PACKAGES=(
   libzint-dev libcurl4-openssl-dev libsodium-dev
   qt6-qpa-plugins qt6-translations-l10n
   zbar-tools poppler-utils xvfb xauth fonts-dejavu-core
+  python3 python3-pyftpdlib python3-openssl python3-aiosmtpd openssl
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "office/ui/OfficeScreens.h"
+#include "network/ui/NetworkScreens.h"
 #include "reception/ui/ReceptionScreens.h"
 #include "results/ui/ResultsScreens.h"
 #include "reports/ui/ReportsScreens.h"
@@ -121,6 +122,7 @@ int main(int argc, char *argv[])
     reception::registerReceptionScreens(screens);
     results::registerResultsScreens(screens);
     office::registerOfficeScreens(screens);
+    network::registerNetworkScreens(screens);
 
     session::Session session(db, dialogs);
     session.setScreens(&screens);

@@ -1,0 +1,12 @@
+#include "network/ui/NetworkScreens.h"
+
+#include "session/ui/ScreenRegistry.h"
+
+namespace network {
+
+void registerNetworkScreens(session::ScreenRegistry &registry)
+{
+    Q_UNUSED(registry);
+}
+
+} // namespace network
