@@ -3,6 +3,7 @@
 #include "network/CurlSession.h"
 #include "network/TransferControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -140,6 +141,7 @@ void CloudClient::download(const QUrl &url, const QString &targetPath, qint64 ma
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")))
         throw TransferError(QStringLiteral("Endereço da nuvem não configurado ou inválido (nuvem_endereco_web em kestrova.ini)."));
+    QDir().mkpath(QFileInfo(targetPath).absolutePath());
     QSaveFile file(targetPath);
     if (!file.open(QIODevice::WriteOnly))
         throw TransferError(QStringLiteral("Não foi possível gravar %1: %2").arg(targetPath, file.errorString()));
