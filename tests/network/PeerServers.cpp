@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -100,4 +101,19 @@ void PeerServers::setGatewayAnswer(int status, const QByteArray &body) const
     QFile answer(stateFile(QStringLiteral("gateway-answer")));
     answer.open(QIODevice::WriteOnly);
     answer.write(body);
+}
+
+void PeerServers::writeSettingsFile(const QString &iniPath, const QString &rootFolder) const
+{
+    QSettings s(iniPath, QSettings::IniFormat);
+    const network::NetworkSettings n = settings();
+    s.setValue(QStringLiteral("config/pasta_raiz"), rootFolder);
+    s.setValue(QStringLiteral("rede/nuvem_ftp_servidor"), n.cloudFtp.host);
+    s.setValue(QStringLiteral("rede/nuvem_ftp_porta"), n.cloudFtp.port);
+    s.setValue(QStringLiteral("rede/nuvem_ftp_usuario"), n.cloudFtp.user);
+    s.setValue(QStringLiteral("rede/nuvem_ftp_senha"), n.cloudFtp.password);
+    s.setValue(QStringLiteral("rede/nuvem_endereco_web"), n.cloudWeb.toString());
+    s.setValue(QStringLiteral("rede/arquivo_ca"), n.caFile);
+    s.sync();
+    qputenv("KESTROVA_INI", iniPath.toLocal8Bit());
 }

@@ -30,6 +30,9 @@ public:
     QString start();
 
     network::NetworkSettings settings() const;
+    // Writes an installation's kestrova.ini (root folder and section "rede") pointing at
+    // these servers, and names it in KESTROVA_INI for the screens.
+    void writeSettingsFile(const QString &iniPath, const QString &rootFolder) const;
     QString ftpRoot() const;        // the FTP account's root folder
     QString stateFile(const QString &name) const;
 

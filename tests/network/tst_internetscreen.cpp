@@ -38,18 +38,7 @@ void TstInternetScreen::initTestCase()
     const QString why = m_peers.start();
     if (!why.isEmpty())
         QSKIP(qPrintable(u"loopback servers unavailable: "_s + why));
-    const QString ini = m_root.filePath(u"kestrova.ini"_s);
-    QSettings s(ini, QSettings::IniFormat);
-    const network::NetworkSettings n = m_peers.settings();
-    s.setValue(u"config/pasta_raiz"_s, m_root.filePath(u"kestrova17"_s));
-    s.setValue(u"rede/nuvem_ftp_servidor"_s, n.cloudFtp.host);
-    s.setValue(u"rede/nuvem_ftp_porta"_s, n.cloudFtp.port);
-    s.setValue(u"rede/nuvem_ftp_usuario"_s, n.cloudFtp.user);
-    s.setValue(u"rede/nuvem_ftp_senha"_s, n.cloudFtp.password);
-    s.setValue(u"rede/nuvem_endereco_web"_s, n.cloudWeb.toString());
-    s.setValue(u"rede/arquivo_ca"_s, n.caFile);
-    s.sync();
-    qputenv("KESTROVA_INI", ini.toLocal8Bit());
+    m_peers.writeSettingsFile(m_root.filePath(u"kestrova.ini"_s), m_root.filePath(u"kestrova17"_s));
 }
 
 void TstInternetScreen::sendsAndMarks_data()

@@ -5,6 +5,7 @@
 #include "network/CloudClient.h"
 #include "network/TransferControl.h"
 #include "network/ui/InstalledSettings.h"
+#include "network/ui/ScreenParts.h"
 #include "network/ui/TransferProgress.h"
 #include "session/Session.h"
 
@@ -23,20 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace network {
 
-namespace {
-
-// The text area shows the start of a large file; the whole file is what is sent.
-constexpr qint64 kShownBytes = 2 * 1024 * 1024;
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 FrmInternet::FrmInternet(session::Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_settings(installedSettings()),
@@ -65,9 +52,9 @@ FrmInternet::FrmInternet(session::Session &session, QWidget *parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 2);
     auto *buttons = new QHBoxLayout;
-    auto *create = button(this, "btnCriarEnviar", u"Criar Novo e Enviar"_s);
-    auto *only = button(this, "btnSomenteEnvio", u"Somente Envio"_s);
-    auto *leave = button(this, "btnSair", u"Sair"_s);
+    auto *create = namedButton(this, "btnCriarEnviar", u"Criar Novo e Enviar"_s);
+    auto *only = namedButton(this, "btnSomenteEnvio", u"Somente Envio"_s);
+    auto *leave = namedButton(this, "btnSair", u"Sair"_s);
     buttons->addWidget(create);
     buttons->addWidget(only);
     buttons->addStretch();
@@ -104,9 +91,7 @@ void FrmInternet::createAndSend()
         return;
     common::guarded(m_session.dialogs(), [&] {
         m_publication.build(QDateTime::currentDateTime());
-        QFile file(m_publication.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            m_text->setPlainText(QString::fromLatin1(file.read(kShownBytes)));
+        showFileStart(m_text, m_publication.filePath());
         send();
     });
 }

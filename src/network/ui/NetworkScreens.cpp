@@ -1,6 +1,7 @@
 #include "network/ui/NetworkScreens.h"
 
 #include "network/ui/FrmInternet.h"
+#include "network/ui/FrmTrabPosto.h"
 #include "session/ui/ScreenRegistry.h"
 
 namespace network {
@@ -9,6 +10,9 @@ void registerNetworkScreens(session::ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("FrmInternet"), [](session::Session &s, QWidget *parent) {
         return new FrmInternet(s, parent);
+    });
+    registry.add(QStringLiteral("FrmTrabPosto"), [](session::Session &s, QWidget *parent) {
+        return new FrmTrabPosto(s, parent);
     });
 }
 
