@@ -58,13 +58,16 @@ public:
         m_xml.element("crmuf", p.text(0, u"UF"_s));
         const data::Rows exams = m_db.query(u"Select * from resultdia where codigo_int = :vcodigo order by descricao"_s,
                                             {{u"vcodigo"_s, codigoInt}});
+        // All the requisition's lines in one read, each exam taking its own in order.
+        const data::Rows lines = m_db.query(
+            u"Select * from result where codigo_int = :vcodigo order by c_exame, controle"_s, {{u"vcodigo"_s, codigoInt}});
         for (int e = 0; e < exams.size(); ++e)
-            exam(exams, e);
+            exam(exams, e, lines);
         m_xml.end();
     }
 
 private:
-    void exam(const data::Rows &exams, int e)
+    void exam(const data::Rows &exams, int e, const data::Rows &lines)
     {
         const QString cExame = exams.text(e, u"C_EXAME"_s);
         m_xml.start("exames");
@@ -77,10 +80,9 @@ private:
         m_xml.element("longo", blankWhenEmpty(exams.text(e, u"LONGO"_s)));
         m_xml.element("laudoLongo", u" "_s);
         m_xml.element("material", material(cExame));
-        const data::Rows lines = m_db.query(
-            u"Select * from result where codigo_int = :vcodigo and c_exame = :vcexame order by controle"_s,
-            {{u"vcodigo"_s, exams.text(e, u"CODIGO_INT"_s)}, {u"vcexame"_s, cExame}});
         for (int l = 0; l < lines.size(); ++l) {
+            if (lines.text(l, u"C_EXAME"_s) != cExame)
+                continue;
             m_xml.start("resultados");
             m_xml.element("cpaciente", lines.text(l, u"PACIENTE"_s));
             m_xml.element("codigoint", lines.text(l, u"CODIGO_INT"_s));
