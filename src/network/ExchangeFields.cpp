@@ -57,6 +57,16 @@ QVariant exchangeValue(const QString &text, const ExchangeField &field)
     return value;
 }
 
+void insertRow(data::Executor &db, const QString &table, const data::Params &values)
+{
+    QStringList columns, params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns << it.key();
+        params << u":"_s + it.key();
+    }
+    db.exec(u"insert into %1 (%2) values (%3)"_s.arg(table, columns.join(u", "_s), params.join(u", "_s)), values);
+}
+
 ExchangeRecord recordOf(const data::Rows &rows, int row, const QList<ExchangeField> &fields)
 {
     ExchangeRecord record;

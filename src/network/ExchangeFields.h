@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Executor.h"
 #include "data/Rows.h"
 
 #include <QList>
@@ -29,6 +30,9 @@ QString exchangeText(const QVariant &value, ExchangeField::Kind kind);
 QVariant exchangeValue(const QString &text, const ExchangeField &field);
 
 // The fields' values of one row, element texts in the fields' order.
+// "insert into table (columns) values (:columns)" for a record of columns the program chose.
+void insertRow(data::Executor &db, const QString &table, const data::Params &values);
+
 ExchangeRecord recordOf(const data::Rows &rows, int row, const QList<ExchangeField> &fields);
 
 } // namespace network

@@ -26,17 +26,6 @@ QStringList codesOf(const data::Rows &rows)
     return codes;
 }
 
-// "insert into table (columns) values (:columns)" for columns the program chose.
-void insertRow(data::Executor &db, const QString &table, const data::Params &values)
-{
-    QStringList columns, params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns << it.key();
-        params << u":"_s + it.key();
-    }
-    db.exec(u"insert into %1 (%2) values (%3)"_s.arg(table, columns.join(u", "_s), params.join(u", "_s)), values);
-}
-
 // The record's values for the given columns, converted from the element texts.
 data::Params valuesOf(const ExchangeRecord &record, const QList<ExchangeField> &fields, const QStringList &columns)
 {

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "common/UserError.h"
+#include "network/CloudCatalog.h"
 #include "network/CloudClient.h"
 #include "network/PostExchange.h"
 
@@ -70,6 +71,8 @@ private slots:
     void malformedFileChangesNothing();
     void nothingPendingAtThePost();
     void nothingPendingAtTheCentral();
+    void catalogsReplaceThePosts_data();
+    void catalogsReplaceThePosts();
 
 private:
     void roundTrip();
@@ -239,6 +242,71 @@ void TstPostExchange::nothingPendingAtTheCentral()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><envio><data>13/12/2026</data>"
                                         "<hora>09:00:00</hora></envio>"));
+}
+
+void TstPostExchange::catalogsReplaceThePosts_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("snapshotSql");
+    QTest::addColumn<bool>("cut");
+    const QString exams = u"select list(c_exame || ':' || nome || ':' || coalesce(tubo, '') || ':' || coalesce(db, '') || ':' "
+                          "|| coalesce(codnet, '') || ':' || coalesce(prazo, 0), ';') from (select * from exame order by c_exame)"_s;
+    const QString lines = u"select list(c_exame || ':' || controle || ':' || coalesce(unidade, '') || ':' || coalesce(lsm, 0) || ':' "
+                          "|| coalesce(codnet, ''), ';') from (select * from define order by c_exame, controle)"_s;
+    const QString groups = u"select list(g.grupo || ':' || g.descricao || '>' || coalesce((select list(m.c_exame || '/' || coalesce(m.cod, 0)) "
+                           "from grupo m where m.grupo = g.grupo), ''), ';') from (select * from grupos order by grupo) g"_s;
+    QTest::newRow("exames e linhas de laudo") << u"exames"_s << exams + u" union all "_s + lines << false;
+    QTest::newRow("grupos e seus exames") << u"grupos"_s << groups << false;
+    QTest::newRow("exames: arquivo cortado não muda nada") << u"exames"_s << exams + u" union all "_s + lines << true;
+    QTest::newRow("grupos: arquivo cortado não muda nada") << u"grupos"_s << groups << true;
+}
+
+// The central's catalog sent through the cloud replaces the post's whole; a file cut on
+// the way leaves the post's catalog as it was.
+void TstPostExchange::catalogsReplaceThePosts()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QString, snapshotSql);
+    QFETCH(bool, cut);
+    const network::CatalogKind &kind = catalog == u"exames" ? network::CatalogKind::exams() : network::CatalogKind::groups();
+    Installation post, central;
+    catalogAtCentral(central);
+    central.db().exec(u"update exame set db = 'S', prazo = 3 where c_exame = 'GLI'"_s);
+    central.db().exec(u"update exame set codnet = 'AB12'"_s); // the central's own rows carry the network's code
+    central.db().exec(u"update define set codnet = 'AB12'"_s);
+    central.db().exec(u"insert into grupos (grupo, descricao) values ('ROTINA', 'ROTINA BÁSICA')"_s);
+    central.db().exec(u"insert into grupo (grupo, c_exame, descricao, cod) values ('ROTINA', 'GLI', 'GLICOSE', 1)"_s);
+    central.db().exec(u"insert into grupo (grupo, c_exame, descricao) values ('ROTINA', 'URE', 'UREIA')"_s);
+    post.db().exec(u"insert into exame (c_exame, nome) values ('OLD', 'EXAME ANTIGO')"_s);
+    post.db().exec(u"insert into define (c_exame, controle, unidade) values ('OLD', 1, 'g')"_s);
+    post.db().exec(u"insert into grupos (grupo, descricao) values ('VELHO', 'GRUPO VELHO')"_s);
+    post.db().exec(u"insert into grupo (grupo, c_exame) values ('VELHO', 'OLD')"_s);
+    const auto snapshot = [&](Installation &at) {
+        const data::Rows rows = at.db().query(snapshotSql);
+        QStringList out;
+        for (int i = 0; i < rows.size(); ++i)
+            out.append(rows.text(i, rows.columns().first()));
+        return out;
+    };
+    const QStringList postBefore = snapshot(post);
+
+    const network::CloudCatalog sent(central.db(), kind, u"AB12"_s, central.folder.filePath(u"postos"_s));
+    sent.write(kNow);
+    if (cut) {
+        QFile file(sent.filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() / 2);
+    }
+    upload(sent.filePath());
+    const network::CloudCatalog received(post.db(), kind, u"AB12"_s, post.folder.filePath(u"postos"_s));
+    download(received.filePath());
+    if (cut) {
+        QVERIFY_THROWS_EXCEPTION(common::TextError, received.load());
+        QCOMPARE(snapshot(post), postBefore);
+        return;
+    }
+    received.load();
+    QCOMPARE(snapshot(post), snapshot(central));
 }
 
 QTEST_GUILESS_MAIN(TstPostExchange)
