@@ -1,5 +1,6 @@
 #include "network/ui/NetworkScreens.h"
 
+#include "network/ui/CatalogCloudActions.h"
 #include "network/ui/FrmInternet.h"
 #include "network/ui/FrmTrabPosto.h"
 #include "session/ui/ScreenRegistry.h"
@@ -14,6 +15,7 @@ void registerNetworkScreens(session::ScreenRegistry &registry)
     registry.add(QStringLiteral("FrmTrabPosto"), [](session::Session &s, QWidget *parent) {
         return new FrmTrabPosto(s, parent);
     });
+    registerCatalogCloudActions(registry);
 }
 
 } // namespace network
