@@ -4,8 +4,11 @@
 
 #include "network/CloudCatalog.h"
 #include "network/ui/CatalogCloudActions.h"
+#include "network/ui/ScreenParts.h"
 #include "session/Session.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +44,8 @@ private slots:
     void refusedAtTheOtherStation_data();
     void refusedAtTheOtherStation();
     void centralToPost();
+    void publishesTheLists_data();
+    void publishesTheLists();
 
 private:
     PeerServers m_peers;
@@ -102,6 +107,46 @@ void TstCatalogCloud::centralToPost()
     QCOMPARE(post.dialogs.lastText(), u"Finalizada a importação da Nuvem!"_s);
     QCOMPARE(post.exams(), u"GLI"_s);
     QCOMPARE(post.database.db().scalarInt(u"select count(*) from logs where atividade = 'Recebeu os dados da nuvem'"_s), 1);
+}
+
+void TstCatalogCloud::publishesTheLists_data()
+{
+    QTest::addColumn<bool>("professionals");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("page");
+    const QByteArray date = QDate::currentDate().toString(u"dd/MM/yyyy"_s).toLatin1();
+    QTest::newRow("profissionais, com a declaração") << true
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><registro><data>" + date + "</data><medico><codlab>AB12</codlab>"
+           "<nome>DRA. L\xDA" "cia &amp; Cia</nome><conselho_nome>CRM</conselho_nome><c_medi>123</c_medi><conselho_df>SP</conselho_df>"
+           "<email>lu@x.com</email><home>s3</home></medico></registro>"
+        << u"/webservice/novomed.php?arquivo=AB12med"_s;
+    QTest::newRow("empresas, sem a declaração") << false
+        << "<registro><data>" + date + "</data><empresa><codigo>E1</codigo><nome>ACME</nome><endereco>RUA A</endereco>"
+           "<telefone>11 5555</telefone><obs></obs></empresa></registro>"
+        << u"/webservice/novoemp.php?arquivo=AB12emp"_s;
+}
+
+// "Atualizar Net": the list as it reached the publication folder, "Transferido", the page.
+void TstCatalogCloud::publishesTheLists()
+{
+    QFETCH(bool, professionals);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, page);
+    Lab lab(u"CENTRAL"_s, u"GLI"_s);
+    lab.database.db().exec(u"insert into medico (c_medi, nome, conselho_nome, conselho_uf, email, senha) "
+                           "values ('123', 'DRA. LÚcia & Cia', 'CRM', 'SP', 'lu@x.com', 's3')"_s);
+    lab.database.db().exec(u"insert into empresa (codigo, nome, endereco, telefone) values ('E1', 'ACME', 'RUA A', '11 5555')"_s);
+    QList<QUrl> opened;
+    network::setWebPageOpener([&](const QUrl &url) { opened.append(url); });
+    if (professionals)
+        network::publishProfessionals(lab.session, nullptr);
+    else
+        network::publishCompanies(lab.session, nullptr);
+    QCOMPARE(lab.dialogs.texts(), QStringList{u"Transferido"_s});
+    QFile sent(QDir(m_peers.ftpRoot()).filePath(u"public_html/webservice/xml/AB12"_s + (professionals ? u"med.xml"_s : u"emp.xml"_s)));
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    QCOMPARE(sent.readAll(), expected);
+    QCOMPARE(opened, QList<QUrl>{QUrl(m_peers.settings().cloudWeb.toString() + page)});
 }
 
 QTEST_MAIN(TstCatalogCloud)

@@ -3,8 +3,11 @@
 #include "ui_CatalogList.h"
 
 #include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 
 namespace catalog {
 
@@ -38,6 +41,28 @@ CatalogListScreen::CatalogListScreen(Session &session, Setup setup, QWidget *par
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch); // the name takes what is left
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    if (!m_setup.netAction.isEmpty())
+        addNetButton();
+}
+
+// "Atualizar Net" beside "Excluir", opening the publication by name.
+void CatalogListScreen::addNetButton()
+{
+    auto *net = new QPushButton(QStringLiteral("Atualizar Net"), this);
+    net->setObjectName(QStringLiteral("btnAtualizarNet"));
+    net->setAutoDefault(false);
+    const std::function<QBoxLayout *(QLayout *)> holder = [&](QLayout *layout) -> QBoxLayout * {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            if (layout->itemAt(i)->widget() == ui->btnExcluir)
+                return qobject_cast<QBoxLayout *>(layout);
+            if (QBoxLayout *inner = holder(layout->itemAt(i)->layout()))
+                return inner;
+        }
+        return nullptr;
+    };
+    if (QBoxLayout *row = holder(layout()))
+        row->insertWidget(row->indexOf(ui->btnExcluir) + 1, net);
+    connect(net, &QPushButton::clicked, this, [this] { session::openScreen(m_session, m_setup.netAction, this); });
 }
 
 CatalogListScreen::~CatalogListScreen() = default;

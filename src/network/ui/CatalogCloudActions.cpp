@@ -5,6 +5,8 @@
 #include "network/CloudClient.h"
 #include "network/CurlSession.h"
 #include "network/TransferControl.h"
+#include "network/WebLists.h"
+#include "network/ui/ScreenParts.h"
 #include "network/ui/InstalledSettings.h"
 #include "network/ui/TransferProgress.h"
 #include "session/ActivityLog.h"
@@ -84,6 +86,32 @@ void receiveCatalog(session::Session &session, QWidget *parent, const CatalogKin
     });
 }
 
+namespace {
+
+void publishList(session::Session &session, QWidget *parent, WebLists::List list)
+{
+    common::guarded(session.dialogs(), [&] {
+        const NetworkSettings settings = installedSettings();
+        const WebLists lists(session.db(), session.lab(u"CODNET"_s), installedFolder(u"xml"_s));
+        lists.write(list, QDateTime::currentDateTime());
+        TransferControl control;
+        const CloudClient client(settings, &control);
+        runWithProgress(parent, u"Enviando a lista..."_s, control,
+                        [&] { client.upload(lists.filePath(list), CloudClient::publicationFolder()); });
+        session.dialogs().inform(u"Transferido"_s);
+        openWebPage(lists.intakePage(list, settings.cloudWeb));
+    });
+}
+
+} // namespace
+
+void publishProfessionals(session::Session &session, QWidget *parent)
+{
+    publishList(session, parent, WebLists::List::Professionals);
+}
+
+void publishCompanies(session::Session &session, QWidget *parent) { publishList(session, parent, WebLists::List::Companies); }
+
 void registerCatalogCloudActions(session::ScreenRegistry &registry)
 {
     const auto action = [](void (*run)(session::Session &, QWidget *, const CatalogKind &), const CatalogKind &(*kind)()) {
@@ -96,6 +124,14 @@ void registerCatalogCloudActions(session::ScreenRegistry &registry)
     registry.add(u"NuvemExamesReceber"_s, action(&receiveCatalog, &CatalogKind::exams));
     registry.add(u"NuvemGruposEnviar"_s, action(&sendCatalog, &CatalogKind::groups));
     registry.add(u"NuvemGruposReceber"_s, action(&receiveCatalog, &CatalogKind::groups));
+    registry.add(u"NetProfissionais"_s, [](session::Session &s, QWidget *parent) -> QDialog * {
+        publishProfessionals(s, parent);
+        return nullptr;
+    });
+    registry.add(u"NetEmpresas"_s, [](session::Session &s, QWidget *parent) -> QDialog * {
+        publishCompanies(s, parent);
+        return nullptr;
+    });
 }
 
 } // namespace network

@@ -13,8 +13,14 @@ struct CatalogKind;
 void sendCatalog(session::Session &session, QWidget *parent, const CatalogKind &kind);
 void receiveCatalog(session::Session &session, QWidget *parent, const CatalogKind &kind);
 
+// "Atualizar Net" of the professional and company lists: the list written, sent to the
+// publication folder, "Transferido", and the site's intake page opened.
+void publishProfessionals(session::Session &session, QWidget *parent);
+void publishCompanies(session::Session &session, QWidget *parent);
+
 // Registers them by name for the catalog lists to open: "NuvemExamesEnviar",
-// "NuvemExamesReceber", "NuvemGruposEnviar", "NuvemGruposReceber". They show no screen
+// "NuvemExamesReceber", "NuvemGruposEnviar", "NuvemGruposReceber", "NetProfissionais",
+// "NetEmpresas". They show no screen
 // of their own.
 void registerCatalogCloudActions(session::ScreenRegistry &registry);
 

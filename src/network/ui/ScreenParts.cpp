@@ -1,6 +1,8 @@
 #include "network/ui/ScreenParts.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -21,5 +23,17 @@ void showFileStart(QPlainTextEdit *area, const QString &path)
     if (file.open(QIODevice::ReadOnly))
         area->setPlainText(QString::fromLatin1(file.read(kShownBytes)));
 }
+
+namespace {
+std::function<void(const QUrl &)> &opener()
+{
+    static std::function<void(const QUrl &)> current = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    return current;
+}
+} // namespace
+
+void openWebPage(const QUrl &url) { opener()(url); }
+
+void setWebPageOpener(std::function<void(const QUrl &)> open) { opener() = std::move(open); }
 
 } // namespace network

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -14,5 +18,10 @@ QPushButton *namedButton(QWidget *parent, const char *name, const QString &capti
 // Shows the start of a written exchange file (Latin-1) in a text area; a large file is
 // cut for the screen, never for what is sent.
 void showFileStart(QPlainTextEdit *area, const QString &path);
+
+// Opens a page of the server in the workstation's default web browser; tests replace the
+// browser with setWebPageOpener.
+void openWebPage(const QUrl &url);
+void setWebPageOpener(std::function<void(const QUrl &)> opener);
 
 } // namespace network
