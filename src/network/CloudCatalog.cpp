@@ -98,6 +98,22 @@ const CatalogKind &CatalogKind::groups()
     return kind;
 }
 
+const CatalogKind &CatalogKind::plans()
+{
+    static const CatalogKind kind{
+        "convenio", "convenio", "nome", "contato", "contato", "C_CONV", "nome", true, u"CONV17.xml"_s,
+        {{"cconv", "C_CONV"}, {"nome", "NOME"}, {"ctab", "C_TAB"}, {"vus", "V_US", F::Amount},
+         {"vafat", "VA_FAT", F::Amount}, {"vadesc", "VA_DESC", F::Amount}, {"noender", "NO_ENDER"},
+         {"nobairro", "NO_BAIRRO"}, {"nocidade", "NO_CIDADE"}, {"cocep", "CO_CEP"}, {"coup", "CO_UF"},
+         {"vaultfat", "VA_ULTFAT", F::Amount}, {"dtemiss", "DT_EMISS", F::Date}, {"nousuario", "NO_USUARIO"},
+         {"fatura", "FATURA"}, {"cgi", "CGI"}, {"inscricao", "INSCRICAO"}, {"banco", "BANCO"}, {"agencia", "AGENCIA"},
+         {"conta", "CONTA"}, {"codigooperadora", "CODIGO_OPERADORA"}, {"registroans", "REGISTRO_ANS"},
+         {"razao", "RAZAO"}, {"tabelatiss", "TABELATISS"}, {"tabeladescricao", "TABELA_DESCRICAO"}},
+        {{"cconv", "C_CONV"}, {"nome", "NOME"}, {"func", "FUNC"}, {"setor", "SETOR"}, {"tel1", "TEL1"},
+         {"tel2", "TEL2"}, {"tel3", "TEL3"}, {"email", "E_MAIL"}}};
+    return kind;
+}
+
 CloudCatalog::CloudCatalog(data::Db &db, const CatalogKind &kind, QString codnet, QString folder)
     : m_db(db), m_kind(kind), m_codnet(std::move(codnet)), m_folder(std::move(folder))
 {

@@ -27,6 +27,7 @@ struct CatalogKind
 
     static const CatalogKind &exams();
     static const CatalogKind &groups();
+    static const CatalogKind &plans();
 };
 
 // Writes a catalog to its file and loads a received file into a post's database.

@@ -255,6 +255,11 @@ void TstPostExchange::catalogsReplaceThePosts_data()
                           "|| coalesce(codnet, ''), ';') from (select * from define order by c_exame, controle)"_s;
     const QString groups = u"select list(g.grupo || ':' || g.descricao || '>' || coalesce((select list(m.c_exame || '/' || coalesce(m.cod, 0)) "
                            "from grupo m where m.grupo = g.grupo), ''), ';') from (select * from grupos order by grupo) g"_s;
+    const QString plans = u"select list(c.c_conv || ':' || c.nome || ':' || coalesce(c.v_us, 0) || ':' || coalesce(c.dt_emiss, '') || ':' "
+                          "|| coalesce(c.codnet, '') || '>' || coalesce((select list(k.nome || '/' || coalesce(k.e_mail, '')) from contato k "
+                          "where k.c_conv = c.c_conv), ''), ';') from (select * from convenio order by c_conv) c"_s;
+    QTest::newRow("convênios e contatos, um sem contatos") << u"convenios"_s << plans << false;
+    QTest::newRow("convênios: arquivo cortado não muda nada") << u"convenios"_s << plans << true;
     QTest::newRow("exames e linhas de laudo") << u"exames"_s << exams + u" union all "_s + lines << false;
     QTest::newRow("grupos e seus exames") << u"grupos"_s << groups << false;
     QTest::newRow("exames: arquivo cortado não muda nada") << u"exames"_s << exams + u" union all "_s + lines << true;
@@ -268,7 +273,9 @@ void TstPostExchange::catalogsReplaceThePosts()
     QFETCH(QString, catalog);
     QFETCH(QString, snapshotSql);
     QFETCH(bool, cut);
-    const network::CatalogKind &kind = catalog == u"exames" ? network::CatalogKind::exams() : network::CatalogKind::groups();
+    const network::CatalogKind &kind = catalog == u"exames"    ? network::CatalogKind::exams()
+                                       : catalog == u"grupos" ? network::CatalogKind::groups()
+                                                              : network::CatalogKind::plans();
     Installation post, central;
     catalogAtCentral(central);
     central.db().exec(u"update exame set db = 'S', prazo = 3 where c_exame = 'GLI'"_s);
@@ -277,6 +284,10 @@ void TstPostExchange::catalogsReplaceThePosts()
     central.db().exec(u"insert into grupos (grupo, descricao) values ('ROTINA', 'ROTINA BÁSICA')"_s);
     central.db().exec(u"insert into grupo (grupo, c_exame, descricao, cod) values ('ROTINA', 'GLI', 'GLICOSE', 1)"_s);
     central.db().exec(u"insert into grupo (grupo, c_exame, descricao) values ('ROTINA', 'URE', 'UREIA')"_s);
+    central.db().exec(u"insert into convenio (c_conv, nome, v_us, dt_emiss, codnet) values ('001', 'UNIMED', 0.35, '2026-11-30', 'AB12')"_s);
+    central.db().exec(u"insert into convenio (c_conv, nome, codnet) values ('002', 'PARTICULAR', 'AB12')"_s);
+    central.db().exec(u"insert into contato (c_conv, nome, e_mail, codnet) values ('001', 'JOANA', 'j@u.com', 'AB12')"_s);
+    post.db().exec(u"insert into convenio (c_conv, nome) values ('009', 'VELHO')"_s);
     post.db().exec(u"insert into exame (c_exame, nome) values ('OLD', 'EXAME ANTIGO')"_s);
     post.db().exec(u"insert into define (c_exame, controle, unidade) values ('OLD', 1, 'g')"_s);
     post.db().exec(u"insert into grupos (grupo, descricao) values ('VELHO', 'GRUPO VELHO')"_s);

@@ -35,6 +35,9 @@ public:
         // "Atualizar Net": the name of the action, registered by another subsystem, that
         // publishes the list; no button when empty.
         QString netAction = {};
+        // "Para Nuvem" and "Da Novem": the cloud exchange of the list, likewise by name.
+        QString cloudSendAction = {};
+        QString cloudReceiveAction = {};
     };
 
     CatalogListScreen(Session &session, Setup setup, QWidget *parent);
@@ -47,7 +50,7 @@ protected:
 
 private:
     void openForm(int id);
-    void addNetButton();
+    void addActionButton(const char *objectName, const QString &caption, const QString &action);
 
     std::unique_ptr<Ui::CatalogList> ui;
     Setup m_setup;

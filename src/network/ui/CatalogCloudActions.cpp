@@ -62,8 +62,8 @@ void sendCatalog(session::Session &session, QWidget *parent, const CatalogKind &
 void receiveCatalog(session::Session &session, QWidget *parent, const CatalogKind &kind)
 {
     if (session.lab(u"ESTACAO"_s) != u"POSTO") {
-        session.dialogs().warn(isExams(kind) ? u"Esta função somente é permitida no Posto de Coleta!"_s
-                                             : u"Esta função somente é permitida no Posto de coleta"_s);
+        session.dialogs().warn(&kind == &CatalogKind::groups() ? u"Esta função somente é permitida no Posto de coleta"_s
+                                                               : u"Esta função somente é permitida no Posto de Coleta!"_s);
         return;
     }
     if (!session.dialogs().ask(u"Deseja receber os dados da Nuvem Tavolen? Os dados deste computador serão alterados!"_s))
@@ -124,6 +124,8 @@ void registerCatalogCloudActions(session::ScreenRegistry &registry)
     registry.add(u"NuvemExamesReceber"_s, action(&receiveCatalog, &CatalogKind::exams));
     registry.add(u"NuvemGruposEnviar"_s, action(&sendCatalog, &CatalogKind::groups));
     registry.add(u"NuvemGruposReceber"_s, action(&receiveCatalog, &CatalogKind::groups));
+    registry.add(u"NuvemConveniosEnviar"_s, action(&sendCatalog, &CatalogKind::plans));
+    registry.add(u"NuvemConveniosReceber"_s, action(&receiveCatalog, &CatalogKind::plans));
     registry.add(u"NetProfissionais"_s, [](session::Session &s, QWidget *parent) -> QDialog * {
         publishProfessionals(s, parent);
         return nullptr;

@@ -19,7 +19,8 @@ void publishProfessionals(session::Session &session, QWidget *parent);
 void publishCompanies(session::Session &session, QWidget *parent);
 
 // Registers them by name for the catalog lists to open: "NuvemExamesEnviar",
-// "NuvemExamesReceber", "NuvemGruposEnviar", "NuvemGruposReceber", "NetProfissionais",
+// "NuvemExamesReceber", "NuvemGruposEnviar", "NuvemGruposReceber", "NuvemConveniosEnviar",
+// "NuvemConveniosReceber", "NetProfissionais",
 // "NetEmpresas". They show no screen
 // of their own.
 void registerCatalogCloudActions(session::ScreenRegistry &registry);
