@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 
 #include "network/ui/FrmInternet.h"
+#include "network/ui/ScreenParts.h"
 #include "session/Session.h"
 
 #include <QAbstractItemModel>
@@ -67,7 +68,7 @@ void TstInternetScreen::sendsAndMarks()
 
     network::FrmInternet screen(session);
     QList<QUrl> opened;
-    screen.setBrowser([&](const QUrl &url) { opened.append(url); });
+    network::setWebPageOpener([&](const QUrl &url) { opened.append(url); });
     QCOMPARE(child<QTableView>(&screen, "gridLiberados")->model()->rowCount(), 1);
     dialogs.answer(true);
     child<QPushButton>(&screen, "btnCriarEnviar")->click();
@@ -90,7 +91,6 @@ void TstInternetScreen::sendsAndMarks()
 
     QSettings(qEnvironmentVariable("KESTROVA_INI"), QSettings::IniFormat).setValue(u"rede/nuvem_ftp_porta"_s, PeerServers::kFtpPort);
     network::FrmInternet later(session);
-    later.setBrowser([&](const QUrl &url) { opened.append(url); });
     child<QPushButton>(&later, "btnSomenteEnvio")->click();
     QCOMPARE(dialogs.lastText(), u"Transferido"_s);
     QCOMPARE(db.scalar(u"select liberado from paciente where codigo_int = '01-0000000001'"_s).toString(), u"N"_s);

@@ -9,7 +9,6 @@
 #include "network/ui/TransferProgress.h"
 #include "session/Session.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -27,8 +26,7 @@ namespace network {
 
 FrmInternet::FrmInternet(session::Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_settings(installedSettings()),
-      m_publication(session.db(), session.lab(u"CODNET"_s), installedFolder(u"xml"_s)),
-      m_browser([](const QUrl &url) { QDesktopServices::openUrl(url); })
+      m_publication(session.db(), session.lab(u"CODNET"_s), installedFolder(u"xml"_s))
 {
     setObjectName(u"FrmInternet"_s);
     setWindowTitle(u"Laudos na Internet"_s);
@@ -114,7 +112,7 @@ void FrmInternet::send()
     m_publication.markPublished();
     reload();
     m_session.dialogs().inform(u"Transferido"_s);
-    m_browser(Publication::intakePage(m_settings.cloudWeb, m_session.lab(u"CODNET"_s)));
+    openWebPage(Publication::intakePage(m_settings.cloudWeb, m_session.lab(u"CODNET"_s)));
 }
 
 } // namespace network

@@ -4,9 +4,7 @@
 #include "network/Publication.h"
 
 #include <QDialog>
-#include <QUrl>
 
-#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,9 +23,6 @@ class FrmInternet : public QDialog
 public:
     explicit FrmInternet(session::Session &session, QWidget *parent = nullptr);
 
-    // Opens the server's intake page; the default web browser unless a test replaces it.
-    void setBrowser(std::function<void(const QUrl &)> browser) { m_browser = std::move(browser); }
-
 protected:
     bool event(QEvent *event) override;
 
@@ -44,7 +39,6 @@ private:
     QTableView *m_grid;
     QPlainTextEdit *m_text;
     QLabel *m_connection;
-    std::function<void(const QUrl &)> m_browser;
 };
 
 } // namespace network
