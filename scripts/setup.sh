@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-qpa-plugins qt6-translations-l10n
   zbar-tools poppler-utils xvfb xauth fonts-dejavu-core
   qt6-charts-dev
+  python3 python3-pyftpdlib python3-openssl python3-aiosmtpd openssl
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "data/DatabaseSetup.h"
 #include "data/Db.h"
 #include "office/ui/OfficeScreens.h"
+#include "network/ui/NetworkScreens.h"
 #include "reception/ui/ReceptionScreens.h"
 #include "results/ui/ResultsScreens.h"
 #include "exchange/ui/ExchangeScreens.h"
@@ -123,6 +124,7 @@ int main(int argc, char *argv[])
     results::registerResultsScreens(screens);
     office::registerOfficeScreens(screens);
     exchange::registerExchangeScreens(screens, settings.rootFolder());
+    network::registerNetworkScreens(screens);
 
     session::Session session(db, dialogs);
     session.setScreens(&screens);

@@ -1,12 +1,12 @@
 #include "update/BackgroundDownloader.h"
 
-#include <QEventLoop>
+#include "common/OffThread.h"
+
+#include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <QUrl>
 
 #include <exception>
-#include <memory>
 
 namespace update {
 
@@ -14,10 +14,10 @@ void BackgroundDownloader::fetch(const QUrl &url, QIODevice &sink, qint64 maxByt
 {
     if (m_cancelled)
         throw DownloadError(cancelledText());
-    QEventLoop loop;
+    QObject anchor;
     // Progress reaches the caller's thread as queued calls; the transfer itself only reads
     // the cancel flag.
-    const QPointer<QEventLoop> caller(&loop);
+    const QPointer<QObject> caller(&anchor);
     m_inner.setProgress([this, caller](qint64 received, qint64 total) {
         if (caller)
             QMetaObject::invokeMethod(
@@ -30,17 +30,11 @@ void BackgroundDownloader::fetch(const QUrl &url, QIODevice &sink, qint64 maxByt
         return !m_cancelled;
     });
     std::exception_ptr failure;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            m_inner.fetch(url, sink, maxBytes);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }));
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    loop.exec();
-    worker->wait();
+    try {
+        common::runOffThread([&] { m_inner.fetch(url, sink, maxBytes); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
     m_inner.setProgress({});
     if (failure)
         std::rethrow_exception(failure);

@@ -3,8 +3,11 @@
 #include "ui_CatalogList.h"
 
 #include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 
 namespace catalog {
 
@@ -38,6 +41,36 @@ CatalogListScreen::CatalogListScreen(Session &session, Setup setup, QWidget *par
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch); // the name takes what is left
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    if (!m_setup.cloudReceiveAction.isEmpty())
+        addActionButton("btnDaNuvem", QStringLiteral("Da Novem"), m_setup.cloudReceiveAction);
+    if (!m_setup.cloudSendAction.isEmpty())
+        addActionButton("btnParaNuvem", QStringLiteral("Para Nuvem"), m_setup.cloudSendAction);
+    if (!m_setup.netAction.isEmpty())
+        addActionButton("btnAtualizarNet", QStringLiteral("Atualizar Net"), m_setup.netAction);
+}
+
+// A button beside "Excluir" opening another subsystem's action by name; the list is read
+// again afterwards.
+void CatalogListScreen::addActionButton(const char *objectName, const QString &caption, const QString &action)
+{
+    auto *net = new QPushButton(caption, this);
+    net->setObjectName(QString::fromLatin1(objectName));
+    net->setAutoDefault(false);
+    const std::function<QBoxLayout *(QLayout *)> holder = [&](QLayout *layout) -> QBoxLayout * {
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            if (layout->itemAt(i)->widget() == ui->btnExcluir)
+                return qobject_cast<QBoxLayout *>(layout);
+            if (QBoxLayout *inner = holder(layout->itemAt(i)->layout()))
+                return inner;
+        }
+        return nullptr;
+    };
+    if (QBoxLayout *row = holder(layout()))
+        row->insertWidget(row->indexOf(ui->btnExcluir) + 1, net);
+    connect(net, &QPushButton::clicked, this, [this, action] {
+        session::openScreen(m_session, action, this);
+        m_list->reload();
+    });
 }
 
 CatalogListScreen::~CatalogListScreen() = default;

@@ -32,6 +32,12 @@ public:
         std::function<void(int id)> open; // the record's form, modal; 0 for a new record
         std::function<QString(const data::Rows &rows, int row)> deleteQuestion;
         std::function<void(int id)> remove;
+        // "Atualizar Net": the name of the action, registered by another subsystem, that
+        // publishes the list; no button when empty.
+        QString netAction = {};
+        // "Para Nuvem" and "Da Novem": the cloud exchange of the list, likewise by name.
+        QString cloudSendAction = {};
+        QString cloudReceiveAction = {};
     };
 
     CatalogListScreen(Session &session, Setup setup, QWidget *parent);
@@ -44,6 +50,7 @@ protected:
 
 private:
     void openForm(int id);
+    void addActionButton(const char *objectName, const QString &caption, const QString &action);
 
     std::unique_ptr<Ui::CatalogList> ui;
     Setup m_setup;

@@ -34,7 +34,9 @@ FrmConvenioVisual::FrmConvenioVisual(Session &session, QWidget *parent)
                    return PlanService(session.db())
                        .deleteQuestion(rows.text(row, u"C_CONV"_s), rows.text(row, u"NOME"_s));
                },
-           .remove = [&session](int id) { PlanService(session.db()).remove(id); }},
+           .remove = [&session](int id) { PlanService(session.db()).remove(id); },
+           .cloudSendAction = u"NuvemConveniosEnviar"_s,
+           .cloudReceiveAction = u"NuvemConveniosReceber"_s},
           parent)
 {
 }

@@ -27,7 +27,8 @@ FrmEmpresaVisual::FrmEmpresaVisual(Session &session, QWidget *parent)
            // The list's question is the professionals' one, naming the row.
            .deleteQuestion = [](const data::Rows &rows,
                                 int row) { return FrmMedicos::deleteQuestion(rows.text(row, u"NOME"_s)); },
-           .remove = [&session](int id) { CompanyService(session.db()).remove(id); }},
+           .remove = [&session](int id) { CompanyService(session.db()).remove(id); },
+           .netAction = u"NetEmpresas"_s},
           parent)
 {
 }

@@ -9,6 +9,7 @@
 #include "common/ui/ListScreen.h"
 #include "common/ui/UpperCase.h"
 #include "session/Session.h"
+#include "session/ui/ScreenRegistry.h"
 
 #include <QHeaderView>
 
@@ -48,9 +49,12 @@ FrmExamesGrupoVisual::FrmExamesGrupoVisual(session::Session &session, QWidget *p
     ui->gridGrupos->horizontalHeader()->setStretchLastSection(true);
     connect(ui->btnGravarGrupo, &QPushButton::clicked, this, &FrmExamesGrupoVisual::createGroup);
     connect(ui->btnCancelarGrupo, &QPushButton::clicked, ui->pnlGrupoNovo, &QWidget::hide);
-    for (QPushButton *cloud : {ui->btnParaNuvem, ui->btnDaNuvem})
-        connect(cloud, &QPushButton::clicked, this, [this, cloud] {
-            m_session.dialogs().inform(QStringLiteral("Em construção: ") + cloud->text());
+    // The cloud exchange belongs to the network subsystem, opened by name; the list is
+    // read again afterwards, as a post's catalog may have been replaced.
+    for (const auto &[cloud, action] : {std::pair{ui->btnParaNuvem, "NuvemGruposEnviar"}, std::pair{ui->btnDaNuvem, "NuvemGruposReceber"}})
+        connect(cloud, &QPushButton::clicked, this, [this, name = QString::fromLatin1(action)] {
+            session::openScreen(m_session, name, this);
+            m_list->reload();
         });
     connect(ui->btnSair, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -77,9 +77,12 @@ FrmExamesVisual::FrmExamesVisual(session::Session &session, QWidget *parent)
     connect(ui->btnApoio, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("FrmExamesApoio")); });
     connect(ui->btnPreco, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("FrmExamesPrecos")); });
     connect(ui->btnInterface, &QPushButton::clicked, this, [this] { openByName(QStringLiteral("FrmExamesInterfc")); });
-    for (QPushButton *cloud : {ui->btnParaNuvem, ui->btnDaNuvem})
-        connect(cloud, &QPushButton::clicked, this, [this, cloud] {
-            m_session.dialogs().inform(QStringLiteral("Em construção: ") + cloud->text());
+    // The cloud exchange belongs to the network subsystem, opened by name; the list is
+    // read again afterwards, as a post's catalog may have been replaced.
+    for (const auto &[cloud, action] : {std::pair{ui->btnParaNuvem, "NuvemExamesEnviar"}, std::pair{ui->btnDaNuvem, "NuvemExamesReceber"}})
+        connect(cloud, &QPushButton::clicked, this, [this, name = QString::fromLatin1(action)] {
+            session::openScreen(m_session, name, this);
+            m_list->reload();
         });
     connect(ui->btnImprimir, &QPushButton::clicked, this, &FrmExamesVisual::showPrintPanel);
     connect(ui->btnImprimirLista, &QPushButton::clicked, this, &FrmExamesVisual::printPriceList);

@@ -30,7 +30,8 @@ FrmMedicoVisual::FrmMedicoVisual(Session &session, QWidget *parent)
                },
            .deleteQuestion = [](const data::Rows &rows,
                                 int row) { return FrmMedicos::deleteQuestion(rows.text(row, u"NOME"_s)); },
-           .remove = [&session](int id) { ProfessionalService(session.db()).remove(id); }},
+           .remove = [&session](int id) { ProfessionalService(session.db()).remove(id); },
+           .netAction = u"NetProfissionais"_s},
           parent)
 {
 }
