@@ -13,6 +13,7 @@
 // two sizes are measured on a day of the same work; the seeded days alone hold a few
 // requisitions on the small laboratory and hundreds on the large one.
 #include "BenchSupport.h"
+#include "CopiedWork.h"
 #include "ProcessMemory.h"
 #include "ReceptionSeed.h"
 #include "SeededSession.h"
@@ -46,77 +47,12 @@ const QStringList kInteractive{QStringLiteral("workbench: open a busy day"),
 const QStringList kWrites{QStringLiteral("formulas of a lipid profile"),
                           QStringLiteral("release and block a requisition")};
 
-// The columns of table but its generated key, as a select list where the named columns
-// take a parameter instead.
-QString copiedColumns(data::Db &db, const QString &table, const QStringList &replaced, QString *columns)
-{
-    const data::Rows fields = db.query(QStringLiteral(
-        "select trim(rdb$field_name) as name from rdb$relation_fields where rdb$relation_name = :t "
-        "and rdb$field_name <> 'ID' and rdb$update_flag = 1 order by rdb$field_position"), {{QStringLiteral("t"), table}});
-    QStringList names, select;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString name = fields.text(i, QStringLiteral("NAME"));
-        if (name == QStringLiteral("NOME_ORDEM"))
-            continue; // kept by the table's trigger
-        names << name;
-        select << (replaced.contains(name) ? QLatin1Char(':') + name.toLower() : name);
-    }
-    *columns = names.join(QStringLiteral(", "));
-    return select.join(QStringLiteral(", "));
-}
-
-// The busy day: copies of the newest paid requisitions, their exams and lines, dated that
-// day. Made once per laboratory.
+// The busy day: copies of the newest paid requisitions, their exams and lines.
 void ensureBusyDay(data::Db &db)
 {
     // The seeded user works at the reception; releasing asks for the results right too.
     db.exec(QStringLiteral("update senhas set lib_resultado = 'S' where usuario = 'ANA'"));
-    const data::Rows present = db.query(QStringLiteral("select count(*) as n from paciente where d_cadastro = :d"),
-                                        {{QStringLiteral("d"), kBusyDay}});
-    if (present.value(0, QStringLiteral("N")).toInt() >= kBusyDayRequisitions)
-        return;
-    const data::Rows sources = db.query(QStringLiteral(
-        "select first %1 codigo_int from paciente where pago = 'SIM' order by d_cadastro desc, codigo_int desc")
-                                            .arg(kBusyDayRequisitions));
-    QString pacienteColumns, resultdiaColumns, resultColumns;
-    const QString paciente = copiedColumns(db, QStringLiteral("PACIENTE"),
-                                           {QStringLiteral("CODIGO_INT"), QStringLiteral("D_CADASTRO"),
-                                            QStringLiteral("LIBERADO"), QStringLiteral("IMPRESSO")},
-                                           &pacienteColumns);
-    const QString resultdia = copiedColumns(db, QStringLiteral("RESULTDIA"),
-                                            {QStringLiteral("CODIGO_INT"), QStringLiteral("DATA")}, &resultdiaColumns);
-    const QString result = copiedColumns(db, QStringLiteral("RESULT"),
-                                         {QStringLiteral("CODIGO_INT"), QStringLiteral("DATA")}, &resultColumns);
-    data::Transaction tx(db);
-    tx.exec(QStringLiteral("delete from result where codigo_int starting with 'DIA-'"));
-    tx.exec(QStringLiteral("delete from resultdia where codigo_int starting with 'DIA-'"));
-    tx.exec(QStringLiteral("delete from paciente where codigo_int starting with 'DIA-'"));
-    for (int i = 0; i < sources.size(); ++i) {
-        const QString copy = QStringLiteral("DIA-%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-        const QVariantMap params{{QStringLiteral("src"), sources.text(i, QStringLiteral("CODIGO_INT"))},
-                                 {QStringLiteral("codigo_int"), copy},
-                                 {QStringLiteral("d_cadastro"), kBusyDay},
-                                 {QStringLiteral("data"), kBusyDay},
-                                 {QStringLiteral("liberado"), QVariant()},
-                                 {QStringLiteral("impresso"), QVariant()}};
-        const auto only = [&](const QStringList &names) {
-            QVariantMap p{{QStringLiteral("src"), params.value(QStringLiteral("src"))}};
-            for (const QString &n : names)
-                p.insert(n, params.value(n));
-            return p;
-        };
-        tx.exec(QStringLiteral("insert into paciente (%1) select %2 from paciente where codigo_int = :src")
-                    .arg(pacienteColumns, paciente),
-                only({QStringLiteral("codigo_int"), QStringLiteral("d_cadastro"), QStringLiteral("liberado"),
-                      QStringLiteral("impresso")}));
-        tx.exec(QStringLiteral("insert into resultdia (%1) select %2 from resultdia where codigo_int = :src order by id")
-                    .arg(resultdiaColumns, resultdia),
-                only({QStringLiteral("codigo_int"), QStringLiteral("data")}));
-        tx.exec(QStringLiteral("insert into result (%1) select %2 from result where codigo_int = :src order by id")
-                    .arg(resultColumns, result),
-                only({QStringLiteral("codigo_int"), QStringLiteral("data")}));
-    }
-    tx.commit();
+    bench::CopiedWork{QStringLiteral("DIA-"), kBusyDay, 1, kBusyDayRequisitions}.ensureIn(db);
 }
 
 // A requisition of the busy day that has the exam.
