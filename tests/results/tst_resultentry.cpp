@@ -1,5 +1,5 @@
 #include "EntryLab.h"
-#include "ErrorText.h"
+#include "HeldWrite.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "WorkstationSession.h"
@@ -13,12 +13,8 @@
 #include "data/RequisitionWrite.h"
 #include "session/Session.h"
 
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 using namespace results;
 using namespace entrylab;
@@ -251,48 +247,25 @@ private slots:
             addUser(db);
             addMaria(db);
         }
-        QSemaphore holding, release;
-        QString firstError;
-        std::thread holder([&] {
-            WorkstationSession w(settings);
-            data::RequisitionWrite::setPause([&](data::RequisitionWrite::Moment now) {
-                if (int(now) != moment)
-                    return;
-                holding.release();
-                release.acquire();
-            });
-            firstError = errorOf([&] {
+        const HeldWriteOutcome race = raceWithHeldWrite(
+            settings, data::RequisitionWrite::Moment(moment),
+            [&] {
+                WorkstationSession w(settings);
                 ResultEntryService service(w.session);
                 const qint64 id = service.lines(kReq, u"GLI"_qs, EntryScreen::Exam).value(0, u"ID"_qs).toLongLong();
                 service.storeLine(kReq, u"GLI"_qs, id, u"88"_qs, EntryScreen::Exam);
-            });
-            data::RequisitionWrite::setPause({});
-            holding.release();
-        });
-        QVERIFY(holding.tryAcquire(1, 20000));
-
-        std::atomic<bool> secondDone = false;
-        QString secondError;
-        std::thread waiter([&] {
-            WorkstationSession w(settings);
-            secondError = errorOf([&] {
+            },
+            [&] {
+                WorkstationSession w(settings);
                 ResultEntryService service(w.session);
                 const qint64 id = service.lines(kReq, u"TSH"_qs, EntryScreen::Exam).value(0, u"ID"_qs).toLongLong();
                 service.storeLine(kReq, u"TSH"_qs, id, u"3,3"_qs, EntryScreen::Exam);
                 if (secondReleases)
                     service.release(kReq, u"TSH"_qs, EntryScreen::Exam, QString(), false);
             });
-            secondDone = true;
-        });
-        data::Db monitor(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(secondDone || monitor.scalarInt(u"select count(*) from mon$statements where mon$state = 1 "
-                                                                 "and mon$attachment_id <> current_connection"_qs) > 0,
-                                 20000);
-        release.release();
-        holder.join();
-        waiter.join();
-        QCOMPARE(firstError, QString());
-        QCOMPARE(secondError, QString());
+        QVERIFY(race.held);
+        QCOMPARE(race.first, QString());
+        QCOMPARE(race.second, QString());
         data::Db db(settings);
         QCOMPARE(resultOf(db, kReq, u"GLI"_qs, 1), u"88"_qs);
         QCOMPARE(resultOf(db, kReq, u"TSH"_qs, 1), u"3,3"_qs);
