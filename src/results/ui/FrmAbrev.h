@@ -24,6 +24,9 @@ public:
     // The chosen DESCRICAO; empty when the picker was left without a choice.
     const QString &chosen() const { return m_chosen; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void choose();
 

@@ -304,6 +304,15 @@ void FrmResultado::loadLines()
     }
     rows->addStretch(1);
     m_scroll->setWidget(m_grid);
+    // Tab walks the selector, the lines in order and then the release button.
+    QWidget *previous = m_selector;
+    for (const Line &line : m_lines) {
+        if (previous)
+            setTabOrder(previous, line.edit);
+        previous = line.edit;
+    }
+    if (previous && previous != m_selector)
+        setTabOrder(previous, m_released);
 }
 
 QLineEdit *FrmResultado::lineEdit(int i) const
@@ -397,6 +406,13 @@ bool FrmResultado::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_selector) {
         if (event->type() == QEvent::FocusOut)
             logChosenExam();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_lines.isEmpty()) {
+                focusLine(0); // Enter on the chosen exam starts typing its first line
+                return true;
+            }
+        }
         return QDialog::eventFilter(watched, event);
     }
     if (watched == m_obs) {
