@@ -27,8 +27,8 @@ namespace {
 
 using L = Line;
 
-// MARIA's requisition with a hemogram (three measured lines, three calculated, the
-// white cells) and a lipid profile (three measured, two calculated), all blank.
+// MARIA's requisition with a hemogram (a heading, three measured lines, three
+// calculated, the white cells) and a lipid profile (three measured, two calculated), all blank.
 struct Desk
 {
     TestDatabase database;
@@ -45,7 +45,8 @@ struct Desk
         addRequisition(db, kReq, kMariaCode, kToday);
         const QString none;
         addExam(db, kReq, kMariaCode, kToday, u"HC"_qs, u"HEMOGRAMA"_qs,
-                {L{u"HEMACIAS"_qs, none, u"milhoes"_qs, u"4,0 a 5,2"_qs, u"he"_qs},
+                {L{u"ERITROGRAMA"_qs, none, none, none, none, none, none, 0},
+                 L{u"HEMACIAS"_qs, none, u"milhoes"_qs, u"4,0 a 5,2"_qs, u"he"_qs},
                  L{u"HEMOGLOBINA"_qs, none, u"g/dL"_qs, u"12 a 16"_qs, u"hb"_qs},
                  L{u"HEMATOCRITO"_qs, none, u"%"_qs, u"36 a 46"_qs, u"ht"_qs},
                  L{u"VCM"_qs, none, u"fL"_qs, u"80 a 100"_qs, none, u"ht/he*10"_qs, u"C"_qs},
@@ -124,14 +125,14 @@ private slots:
         QTest::keyClick(selector, Qt::Key_Down);
         QCOMPARE(screen.exam(), u"HC"_qs);
         QTest::keyClick(selector, Qt::Key_Return);
-        QCOMPARE(focused(), screen.lineEdit(0));
+        QCOMPARE(focused(), screen.lineEdit(1)); // past the heading
         // The calculated lines are passed over with Enter alone.
         typeLines({u"4,50"_qs, u"13,5"_qs, u"40,5"_qs, QString(), QString(), QString(), u"7.200"_qs});
         QCOMPARE(storedLines(desk.db(), u"HC"_qs),
-                 (QStringList{u"4,50"_qs, u"13,5"_qs, u"40,5"_qs, QString(), QString(), QString(), u"7.200"_qs}));
+                 (QStringList{QString(), u"4,50"_qs, u"13,5"_qs, u"40,5"_qs, QString(), QString(), QString(), u"7.200"_qs}));
         // A button's letter presses it as a click would, a moment later.
         QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
-        const QStringList hemogram{u"4,50"_qs, u"13,5"_qs, u"40,5"_qs, u"90"_qs, u"30"_qs, u"33,3"_qs, u"7.200"_qs};
+        const QStringList hemogram{QString(), u"4,50"_qs, u"13,5"_qs, u"40,5"_qs, u"90"_qs, u"30"_qs, u"33,3"_qs, u"7.200"_qs};
         QTRY_COMPARE(storedLines(desk.db(), u"HC"_qs), hemogram);
         QCOMPARE(shownLines(screen), hemogram);
         desk.dialogs.answer(false); // without the earlier results
@@ -194,13 +195,13 @@ private slots:
         QTest::addColumn<bool>("stopped"); // a message says the run stopped
         QTest::newRow("FrmResultado: the empty hemoglobin becomes 0")
             << EntryScreen::Requisition
-            << QStringList{u"4,50"_qs, u"0"_qs, u"40,5"_qs, u"90"_qs, u"0"_qs, u"0"_qs, QString()} << false;
+            << QStringList{QString(), u"4,50"_qs, u"0"_qs, u"40,5"_qs, u"90"_qs, u"0"_qs, u"0"_qs, QString()} << false;
         QTest::newRow("FrmResultadoEx: left empty, the run stops at HCM")
-            << EntryScreen::Exam << QStringList{u"4,50"_qs, QString(), u"40,5"_qs, u"90"_qs, QString(), QString(), QString()}
+            << EntryScreen::Exam << QStringList{QString(), u"4,50"_qs, QString(), u"40,5"_qs, u"90"_qs, QString(), QString(), QString()}
             << true;
         QTest::newRow("FrmResultadoEx2: the same")
             << EntryScreen::WorkbenchExam
-            << QStringList{u"4,50"_qs, QString(), u"40,5"_qs, u"90"_qs, QString(), QString(), QString()} << true;
+            << QStringList{QString(), u"4,50"_qs, QString(), u"40,5"_qs, u"90"_qs, QString(), QString(), QString()} << true;
     }
     void formulasWithAnEmptyVariable()
     {
@@ -208,7 +209,7 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(bool, stopped);
         Desk desk;
-        desk.db().exec(u"update result set resultado = case controle when 1 then '4,50' when 3 then '40,5' end "
+        desk.db().exec(u"update result set resultado = case controle when 2 then '4,50' when 4 then '40,5' end "
                        "where codigo_int = :c and c_exame = 'HC'"_qs,
                        {{u"c"_qs, kReq}});
         FrmResultado form(desk.session, screen, kReq, u"HC"_qs);
@@ -243,13 +244,13 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, stored);
         Desk desk;
-        desk.db().exec(u"update result set resultado = '4,50' where codigo_int = :c and c_exame = 'HC' and controle = 1"_qs,
+        desk.db().exec(u"update result set resultado = '4,50' where codigo_int = :c and c_exame = 'HC' and controle = 2"_qs,
                        {{u"c"_qs, kReq}});
         FrmResultado form(desk.session, EntryScreen::Exam, kReq, u"HC"_qs);
         form.show();
-        QTest::keyClick(form.lineEdit(0), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(resultOf(desk.db(), kReq, u"HC"_qs, 1), stored);
-        QCOMPARE(form.lineEdit(0)->text(), stored);
+        QTest::keyClick(form.lineEdit(1), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(resultOf(desk.db(), kReq, u"HC"_qs, 2), stored);
+        QCOMPARE(form.lineEdit(1)->text(), stored);
     }
 
     // The abbreviation picker opened from FrmResultadoEx2 (F2) writes into that screen's

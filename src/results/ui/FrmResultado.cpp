@@ -69,7 +69,17 @@ FrmResultado::FrmResultado(session::Session &session, EntryScreen screen, const 
     resize(1000, 580);
 }
 
-FrmResultado::~FrmResultado() = default;
+FrmResultado::~FrmResultado()
+{
+    // The children go after this body: their last focus changes must not store lines.
+    for (Line &line : m_lines)
+        line.edit->removeEventFilter(this);
+    m_lines.clear();
+    if (m_selector)
+        m_selector->removeEventFilter(this);
+    m_obs->removeEventFilter(this);
+    m_scroll->removeEventFilter(this);
+}
 
 void FrmResultado::buildHeader(QVBoxLayout *layout)
 {
@@ -299,8 +309,8 @@ void FrmResultado::loadLines()
         row->addWidget(normal, 1);
         rows->addWidget(panel);
         edit->installEventFilter(this);
-        m_lines << Line{lines.value(r, QStringLiteral("ID")).toLongLong(), lines.text(r, QStringLiteral("NORMAL")),
-                        edit->text(), edit};
+        m_lines << Line{lines.value(r, QStringLiteral("ID")).toLongLong(), edit->text(), edit,
+                        lines.value(r, QStringLiteral("APARECE")).toInt() != 0};
     }
     rows->addStretch(1);
     m_scroll->setWidget(m_grid);
@@ -318,6 +328,16 @@ void FrmResultado::loadLines()
 QLineEdit *FrmResultado::lineEdit(int i) const
 {
     return i >= 0 && i < m_lines.size() ? m_lines.at(i).edit : nullptr;
+}
+
+int FrmResultado::nextTypedLine(int from) const
+{
+    // Headings ("ERITROGRAMA") are kept with APARECE 0 and take no value: Enter passes
+    // them by, the arrows and Tab still reach them.
+    for (int i = from; i < m_lines.size(); ++i)
+        if (m_lines.at(i).shown)
+            return i;
+    return from < m_lines.size() ? from : int(m_lines.size()) - 1;
 }
 
 int FrmResultado::lineOf(QObject *edit) const
@@ -409,7 +429,7 @@ bool FrmResultado::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_lines.isEmpty()) {
-                focusLine(0); // Enter on the chosen exam starts typing its first line
+                focusLine(nextTypedLine(0)); // Enter on the chosen exam starts typing its first line
                 return true;
             }
         }
@@ -455,7 +475,7 @@ bool FrmResultado::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (storeLine(i))
-                focusLine(i + 1);
+                focusLine(nextTypedLine(i + 1));
             return true;
         case Qt::Key_Down:
             focusLine(i + 1);

@@ -70,9 +70,9 @@ private:
     struct Line
     {
         qint64 id = 0;
-        QString normal;
         QString stored; // the value as last stored
         QLineEdit *edit = nullptr;
+        bool shown = true; // APARECE not 0
     };
 
     void buildHeader(QVBoxLayout *layout);
@@ -86,6 +86,8 @@ private:
     void writeLine(int i, const QString &text);
     void focusLine(int i);
     int lineOf(QObject *edit) const;
+    // The first line from `from` on that takes a value.
+    int nextTypedLine(int from) const;
     void showAbbreviationMenu(const QPoint &where);
     void logChosenExam();
     bool requireExam();
