@@ -326,7 +326,7 @@ void ReportPrinting::printExam(EntryScreen screen, const QString &codigoInt, con
         dialogs.warn(notReleased());
         return;
     }
-    if (screen == EntryScreen::ByRequisition) {
+    if (screen == EntryScreen::Requisition) {
         if (exam.isEmpty()) {
             dialogs.warn(chooseExam());
             return;
@@ -342,7 +342,7 @@ void ReportPrinting::printExam(EntryScreen screen, const QString &codigoInt, con
     if (!dialogs.ask(onlyThisReport()))
         return;
     const data::Rows lab = laboratory();
-    const bool byRequisition = screen == EntryScreen::ByRequisition;
+    const bool byRequisition = screen == EntryScreen::Requisition;
     const data::Rows rows = m_session.db().query(
         byRequisition ? kExamRows + QStringLiteral(" order by result.controle") : kExamRows,
         {{kCode, codigoInt}, {u"vexame"_qs, exam}});

@@ -8,15 +8,13 @@
 
 namespace session { class Session; }
 
+#include "results/EntryScreen.h"
+
 namespace results {
 
 // The desk a print starts from. On the print screen a release holds for one print only:
 // printing (or closing the exam choice) blocks the requisition again.
 enum class PrintDesk { Workbench, PrintScreen };
-
-// The result-entry screen asking for one exam's report: the per-requisition one checks the
-// exam's pending mark and offers e-mail; the per-exam ones do neither.
-enum class EntryScreen { ByRequisition, ByExam };
 
 // Printing of result reports ("laudos") without a screen: the refusals in the order the
 // staff meet them, the questions, the template of the laboratory's signature setting with

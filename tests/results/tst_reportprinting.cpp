@@ -374,7 +374,7 @@ private slots:
         QTest::addColumn<QString>("dep");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("file");
-        const int byReq = int(EntryScreen::ByRequisition), byExam = int(EntryScreen::ByExam);
+        const int byReq = int(EntryScreen::Requisition), byExam = int(EntryScreen::Exam);
         const QString ask = ReportPrinting::onlyThisReport();
         QTest::newRow("not released") << byReq << u"N"_qs << u"GLI"_qs << u"X"_qs << ReportPrinting::notReleased() << QString();
         QTest::newRow("no exam chosen") << byReq << u"S"_qs << QString() << u"X"_qs << ReportPrinting::chooseExam() << QString();

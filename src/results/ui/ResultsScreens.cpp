@@ -4,6 +4,8 @@
 #include "results/ui/FrmResultdiaEx.h"
 #include "results/ui/FrmMapa.h"
 #include "results/ui/FrmLongos.h"
+#include "results/ui/FrmIncAbrev.h"
+#include "results/ui/FrmResultado.h"
 
 #include "session/ui/ScreenRegistry.h"
 
@@ -11,7 +13,8 @@ namespace results {
 
 namespace {
 
-// A property the opening screen (or one of its parents) holds: "CODIGO_INT", "C_EXAME".
+// What the opener works on ("CODIGO_INT", "C_EXAME"), from its dynamic property, looked up
+// through its parents.
 QString openerProperty(const QWidget *opener, const char *name)
 {
     for (const QObject *o = opener; o; o = o->parent()) {
@@ -20,6 +23,16 @@ QString openerProperty(const QWidget *opener, const char *name)
             return value.toString();
     }
     return {};
+}
+
+session::ScreenRegistry::Factory entryScreen(EntryScreen screen)
+{
+    return [screen](session::Session &s, QWidget *parent) -> QDialog * {
+        const QString code = openerProperty(parent, FrmResultado::kCodeProperty);
+        const QString exam = screen == EntryScreen::Requisition ? QString()
+                                                                : openerProperty(parent, FrmResultado::kExamProperty);
+        return new FrmResultado(s, screen, code, exam, parent);
+    };
 }
 
 } // namespace
@@ -48,6 +61,12 @@ void registerResultsScreens(session::ScreenRegistry &registry)
                 return nullptr;
             return new FrmLongos(s, opener, code, exam, parent);
         });
+    registry.add(QStringLiteral("FrmResultado"), entryScreen(EntryScreen::Requisition));
+    registry.add(QStringLiteral("FrmResultadoEx"), entryScreen(EntryScreen::Exam));
+    registry.add(QStringLiteral("FrmResultadoEx2"), entryScreen(EntryScreen::WorkbenchExam));
+    registry.add(QStringLiteral("FrmIncAbrev"), [](session::Session &s, QWidget *parent) {
+        return new FrmIncAbrev(s, parent);
+    });
 }
 
 } // namespace results
