@@ -3,11 +3,17 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include "PdfText.h"
+#include "results/ReportPrinting.h"
+#include "results/WorkbenchService.h"
 #include "results/ui/FrmResultado.h"
 #include "results/ui/FrmIncAbrev.h"
 #include "results/ui/ResultsScreens.h"
 
 #include "data/Db.h"
+#include "reports/ReportBuilder.h"
+#include "reports/TemplateInstaller.h"
+#include "reports/engine/PdfExport.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
@@ -17,7 +23,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace results;
@@ -167,6 +175,30 @@ private slots:
             QCOMPARE(row.text(0, u"OBS"_qs), u"Conferido e liberado por ANA SOUZA"_qs);
             QCOMPARE(desk.logs(QString::fromLatin1(exam)), 1);
         }
+
+        // Released on the workbench, paid, and printed: every value typed or calculated is
+        // one of the report's words.
+        desk.db().exec(u"update paciente set pago = 'SIM' where codigo_int = :c"_qs, {{u"c"_qs, kReq}});
+        desk.db().exec(u"update senhas set lib_resultado = 'S'"_qs);
+        desk.session.loadRights();
+        const QString templates = desk.db().query(u"select relatorios from laborato"_qs).text(0, u"RELATORIOS"_qs);
+        QVERIFY(reports::installTemplates({templates}).failed.isEmpty());
+        WorkbenchService(desk.session).setReleased(kReq, true);
+        desk.dialogs.clear();
+        desk.dialogs.answer(true); // the whole report
+        ReportPrinting::ListState list;
+        list.loaded = list.dateEntered = true;
+        list.rows = 1;
+        list.code = kReq;
+        QCOMPARE(ReportPrinting(desk.session).printRequisition(list), ReportPrinting::Outcome::Printed);
+        QCOMPARE(desk.dialogs.previews.size(), 1);
+        QTemporaryDir temp;
+        const QString pdf = temp.filePath(u"laudo.pdf"_qs);
+        reports::PdfExport::write(reports::buildReport(desk.dialogs.previews.first()), pdf);
+        const QStringList words = pdfText(pdf).split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+        for (const QString &value : hemogram + lipids)
+            if (!value.isEmpty())
+                QVERIFY2(words.contains(value), qPrintable(value));
     }
 
     // Scrolling through the selector with the arrows shows each exam, but the activity
