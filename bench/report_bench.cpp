@@ -5,6 +5,7 @@
 // by page, packed as the preview keeps it, and laid out whole. Last line: "ratio R", the engine's
 // pages per second over the baseline's.
 
+#include "BarePainting.h"
 #include "ProcessMemory.h"
 
 #include "reports/LaudoGrafico.h"
@@ -71,68 +72,6 @@ data::Rows makeRows(int pages = kPages)
     return rows;
 }
 
-QFont font(double pt, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(qRound(pt * kLayoutDpi / 72.0));
-    f.setBold(bold);
-    return f;
-}
-
-void paintBars(QPainter &p, Barcode::Type type, const QString &data, const QRectF &mm)
-{
-    const BarcodeShape s = Barcode::encode(type, data);
-    const QRectF r(mm.x() * kDotsPerMm, mm.y() * kDotsPerMm, mm.width() * kDotsPerMm, mm.height() * kDotsPerMm);
-    const double sx = r.width() / s.size.width();
-    const double sy = type == Barcode::Type::QrCode ? sx : r.height() / s.size.height();
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    for (const QRectF &b : s.bars)
-        p.drawRect(QRectF(r.x() + b.x() * sx, r.y() + b.y() * sy, b.width() * sx, b.height() * sy));
-}
-
-// The same items as the template, painted straight onto a PDF writer.
-void baseline(const data::Rows &rows, const QString &path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(int(kLayoutDpi));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&writer);
-    TLaudoGraficoReport pictures;
-    const QFont title = font(13, true), normal = font(9), bold = font(9, true), small = font(8), tiny = font(7);
-    const auto text = [&p](const QFont &f, double xMm, double yMm, const QString &s) {
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPointF((xMm + 0.5) * kDotsPerMm, (yMm + 0.3) * kDotsPerMm + QFontMetricsF(f).ascent()), s);
-    };
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        const int first = page * kLinesPerPage;
-        text(title, 10, 17, QStringLiteral("Laboratório de Análises Clínicas"));
-        text(normal, 10, 25, QStringLiteral("Nome: Sr(a). ") + rows.text(first, QStringLiteral("NOME")));
-        paintBars(p, Barcode::Type::Code128, rows.text(first, QStringLiteral("PACIENTE")), QRectF(155, 17, 45, 12));
-        for (int l = 0; l < kLinesPerPage; ++l) {
-            const int r = first + l;
-            const double y = 42 + l * 5;
-            text(normal, 10, y, rows.text(r, QStringLiteral("TEXTO")));
-            text(bold, 72, y, rows.text(r, QStringLiteral("RESULTADO")));
-            text(small, 99, y, rows.text(r, QStringLiteral("UNIDADE")));
-            text(small, 115, y, rows.text(r, QStringLiteral("NORMAL")));
-            const QRectF picture(10 + 190 - 95 * kReportUnitMm, y, 90 * kReportUnitMm, 14 * kReportUnitMm);
-            p.drawImage(QRectF(picture.x() * kDotsPerMm, picture.y() * kDotsPerMm, picture.width() * kDotsPerMm,
-                               picture.height() * kDotsPerMm),
-                        TLaudoGraficoReport::picture(pictures.valuesAt(rows, r)));
-        }
-        text(tiny, 10, 268, QStringLiteral("Impresso em: 13/12/2026 10:00"));
-        paintBars(p, Barcode::Type::QrCode,
-                  QStringLiteral("https://www.kestrova.com.br/kestrovanovo/resultados/certificadopdf.php?certificado=")
-                      + rows.text(first, QStringLiteral("CODIGO_INT")) + QString::number(page + 1),
-                  QRectF(182, 268, 18, 18));
-        text(tiny, 140, 282, QStringLiteral("Página %1 de %2").arg(page + 1).arg(kPages));
-    }
-}
-
 double mb(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
 
 Report makeReport(const data::Rows &rows, TLaudoGraficoReport &binder)
@@ -190,7 +129,7 @@ int main(int argc, char **argv)
     double baseSeconds = 1e9, engineSeconds = 1e9;
     for (int round = 0; round < 3; ++round) {
         timer.restart();
-        baseline(rows, dir.filePath(QStringLiteral("baseline.pdf")));
+        bench::paintBare(rows, dir.filePath(QStringLiteral("baseline.pdf")), kLinesPerPage);
         baseSeconds = qMin(baseSeconds, timer.elapsed() / 1000.0);
         // As a print goes: laid out into the preview's packed pages, then written from them.
         timer.restart();
