@@ -56,7 +56,9 @@ void CopiedWork::ensureIn(data::Db &db) const
     for (const Copied &t : tables) {
         tx.exec(QStringLiteral("delete from %1 where %2 starting with :p").arg(t.table, t.key), {{QStringLiteral("p"), prefix}});
         const CopiedColumns c = copiedColumns(db, t.table, QStringList{t.key, t.date} + t.extra);
-        statements << QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = :src order by id")
+        // "id + 0": ordered after the key's index found the rows; "order by id" would walk
+        // the whole table in key order instead.
+        statements << QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = :src order by id + 0")
                           .arg(t.table, c.names, c.select, t.key);
     }
     for (int i = 0; i < sources.size(); ++i) {
