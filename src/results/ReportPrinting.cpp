@@ -127,11 +127,23 @@ reports::PrintJob ReportPrinting::resultJob(const QString &file, const data::Row
 
 reports::PrintJob ReportPrinting::requisitionJob(const QString &codigoInt)
 {
+    return buildRequisitionJob(codigoInt, false);
+}
+
+reports::PrintJob ReportPrinting::signedRequisitionJob(const QString &codigoInt)
+{
+    return buildRequisitionJob(codigoInt, true);
+}
+
+reports::PrintJob ReportPrinting::buildRequisitionJob(const QString &codigoInt, bool alwaysSigned)
+{
     const data::Rows lab = laboratory();
     const data::Rows patient = requisition(codigoInt);
     const QString ordem = lab.isEmpty() ? QString() : lab.text(0, u"ORDEM"_qs);
     reports::PrintJob job = resultJob(u"frlaudos.fr3"_qs, lab, u"frxDBDataset2"_qs, requisitionRows(codigoInt, ordem),
                                       codigoInt, !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty());
+    if (alwaysSigned)
+        job.templatePath = reporttemplates::plainTemplate(lab, u"frlaudos_ass.fr3"_qs);
     job.datasets.insert(u"labo1"_qs, lab);
     job.datasets.insert(u"labo3"_qs, lab);
     return job;

@@ -101,8 +101,12 @@ public:
 
     // The job each print hands to the preview, without showing it (tests, PDF files).
     reports::PrintJob requisitionJob(const QString &codigoInt);
+    // The same job on the signed template whatever the signature setting: the report that
+    // leaves the laboratory as a file (e-mail, WhatsApp) always carries the signature.
+    reports::PrintJob signedRequisitionJob(const QString &codigoInt);
 
 private:
+    reports::PrintJob buildRequisitionJob(const QString &codigoInt, bool alwaysSigned);
     data::Rows laboratory();
     data::Rows activeSignatures();
     data::Rows requisition(const QString &codigoInt);
