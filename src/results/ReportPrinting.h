@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Rows.h"
+#include "results/PreviewMail.h"
 #include "reports/PrintJob.h"
 
 #include <QDate>
@@ -114,6 +115,8 @@ private:
     // range picture bound to them, the PDF name and the preview's e-mail button.
     reports::PrintJob resultJob(const QString &file, const data::Rows &lab, const QString &rowsName,
                                 const data::Rows &rows, const QString &codigoInt, bool offerEmail);
+    // The print screen words the preview's mail subject its own way.
+    PreviewMail::Desk previewDesk() const;
     // IMPRESSO "S" under the requisition's lock; on the print screen also LIBERADO "N".
     void markPrinted(const QString &codigoInt);
     void setReleased(const QString &codigoInt, const QString &value);

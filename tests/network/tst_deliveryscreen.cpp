@@ -4,6 +4,8 @@
 #include "TestDatabase.h"
 
 #include "network/ui/ReportDeliveryActions.h"
+#include "results/LongReportService.h"
+#include "results/ReportPrinting.h"
 #include "results/RequisitionPdf.h"
 #include "results/ui/FrmResultdia.h"
 
@@ -30,6 +32,8 @@ namespace {
 
 const QString kCode = u"001-0000000042"_s;
 const QDate kDay(2026, 3, 2);
+const QString kPreviewCode = u"001-0000000077"_s;
+const QByteArray kPdf = "%PDF-1.4\nlaudo\n%%EOF\n";
 
 QAction *menuEntry(QMenu *menu, const QString &text)
 {
@@ -41,8 +45,9 @@ QAction *menuEntry(QMenu *menu, const QString &text)
 
 } // namespace
 
-// The workbench's sending entries against the loopback mail server and gateway stand-in:
-// the real report written to the installation's folder, sent behind the progress box.
+// The workbench's sending entries against the loopback mail server and gateway stand-in
+// (the real report written to the installation's folder, sent behind the progress box),
+// and the report preview's e-mail button.
 class TstDeliveryScreen : public QObject
 {
     Q_OBJECT
@@ -51,6 +56,8 @@ private slots:
     void initTestCase();
     void send_data();
     void send();
+    void previewMail_data();
+    void previewMail();
 
 private:
     PeerServers m_peers;
@@ -67,6 +74,7 @@ void TstDeliveryScreen::initTestCase()
     QFile ini(m_root.filePath(u"kestrova17/zapi.ini"_s));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[ZAPI]\ninstance_id= I9 \ninstance_token=T9\nclient_token=C9\n");
+    network::installPreviewMailer();
 }
 
 void TstDeliveryScreen::send_data()
@@ -155,6 +163,84 @@ void TstDeliveryScreen::send()
     QCOMPARE(attachment.value(u"filename"_s).toString(), u"resultados-"_s + kCode + u".pdf"_s);
     QCOMPARE(attachment.value(u"sha256"_s).toString(),
              QString::fromLatin1(QCryptographicHash::hash(written, QCryptographicHash::Sha256).toHex()));
+}
+
+// The report preview's e-mail button, through the laboratory's own mail settings.
+void TstDeliveryScreen::previewMail_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("senha");      // EMAILSENHA
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("subject");    // empty: nothing reached the server
+    const QString sent = u"E-mail enviado com sucesso!"_s;
+    QTest::newRow("print screen, two previews in a row send the body once")
+        << u"print"_s << m_peers.settings().mail.password << sent << u"Exames laboratoriais realizados no LAB TESTE"_s;
+    QTest::newRow("result entry, subject from ASSUNTOLAUDO")
+        << u"entry"_s << m_peers.settings().mail.password << sent << u"Resultado - LAB TESTE"_s;
+    QTest::newRow("long report, subject from ASSUNTOLAUDO")
+        << u"long"_s << m_peers.settings().mail.password << sent << u"Resultado - LAB TESTE"_s;
+    QTest::newRow("wrong password of the laboratory's account")
+        << u"print"_s << u"errada"_s << u"Erro ao enviar e-mail: "_s << QString();
+}
+
+void TstDeliveryScreen::previewMail()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, senha);
+    QFETCH(QString, message);
+    QFETCH(QString, subject);
+    const qsizetype before = m_peers.records(u"smtp.jsonl"_s).size();
+    const network::MailAccount account = m_peers.settings().mail;
+
+    TestDatabase database;
+    data::Db &db = database.db();
+    db.exec(u"update laborato set titulo1 = 'LAB TESTE', telefone = '(16) 3333-4444', assuntolaudo = 'Resultado - ', "
+            u"smtp = :h, smtpporta = :p, email = 'laudos@lab.test', emaillogin = :l, emailsenha = :s, timeout = '20'"_s,
+            {{u"h"_s, account.host}, {u"p"_s, QString::number(account.port)}, {u"l"_s, account.address}, {u"s"_s, senha}});
+    db.exec(u"insert into paciente (codigo_int, nome, liberado, email) values (:c, 'JOSÉ PRÉVIA', 'S', 'jose@exemplo.com,ana@exemplo.com')"_s,
+            {{u"c"_s, kPreviewCode}});
+    db.exec(u"insert into resultdia (codigo_int, c_exame, descricao, dep) values (:c, 'GLI', 'GLICOSE', 'X')"_s, {{u"c"_s, kPreviewCode}});
+    ScriptedDialogs dialogs;
+    session::Session session(db, dialogs);
+    session.loadLaboratory();
+
+    const auto job = [&] {
+        if (screen == u"long")
+            return results::LongReportService(session).printJob(kPreviewCode, u"GLI"_s, true);
+        return results::ReportPrinting(session, screen == u"print" ? results::PrintDesk::PrintScreen
+                                                                   : results::PrintDesk::Workbench)
+            .requisitionJob(kPreviewCode);
+    };
+    // Two previews of the same report in a row, the e-mail button pressed on each.
+    QTemporaryDir out;
+    for (int preview = 0; preview < 2; ++preview) {
+        const reports::PrintJob shown = job();
+        const QString pdf = out.filePath(shown.pdfFileName);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kPdf);
+        file.close();
+        shown.sendEmail(pdf);
+        QVERIFY2(dialogs.lastText().startsWith(message), qPrintable(dialogs.lastText()));
+    }
+
+    const QList<QJsonObject> mails = m_peers.records(u"smtp.jsonl"_s);
+    QCOMPARE(mails.size(), before + (subject.isEmpty() ? 0 : 2));
+    if (subject.isEmpty())
+        return;
+    for (const QJsonObject &mail : {mails.at(mails.size() - 2), mails.last()}) {
+        QCOMPARE(mail.value(u"subject"_s).toString(), subject);
+        QCOMPARE(mail.value(u"mail_from"_s).toString(), u"laudos@lab.test"_s);
+        QCOMPARE(mail.value(u"from"_s).toString(), u"JOSÉ PRÉVIA <laudos@lab.test>"_s);
+        QCOMPARE(mail.value(u"rcpt_tos"_s).toArray().size(), 2);
+        const QJsonArray parts = mail.value(u"parts"_s).toArray();
+        QCOMPARE(parts.at(0).toObject().value(u"text"_s).toString(),
+                 u"E-mail automatico. Favor não responder este e-mail.\r\n\r\n"
+                 "Resultado dos exames laboratoriais para JOSÉ PRÉVIA\r\n\r\n"
+                 "Para maiores informações procure o LAB TESTE\r\n\r\n"
+                 "Telefone: (16) 3333-4444"_s);
+        QCOMPARE(parts.at(1).toObject().value(u"filename"_s).toString(), u"RESULTADOS"_s + kPreviewCode + u".pdf"_s);
+    }
 }
 
 QTEST_MAIN(TstDeliveryScreen)

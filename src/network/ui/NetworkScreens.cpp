@@ -18,6 +18,7 @@ void registerNetworkScreens(session::ScreenRegistry &registry)
     });
     registerCatalogCloudActions(registry);
     registerReportDeliveryActions(registry);
+    installPreviewMailer();
 }
 
 } // namespace network

@@ -1,13 +1,18 @@
 #include "network/ui/ReportDeliveryActions.h"
 
+#include "common/Dialogs.h"
+#include "common/UserError.h"
+#include "network/MailSender.h"
 #include "network/ReportDelivery.h"
 #include "network/TransferControl.h"
 #include "network/ui/InstalledSettings.h"
 #include "network/ui/TransferProgress.h"
+#include "results/PreviewMail.h"
 #include "results/RequisitionPdf.h"
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +45,27 @@ void sendReportByWhatsApp(session::Session &session, QWidget *parent, const QStr
 {
     deliver(session, parent, u"Enviando o laudo por WhatsApp..."_s,
             [&](const ReportDelivery &delivery) { delivery.byWhatsApp(codigoInt); });
+}
+
+void installPreviewMailer()
+{
+    results::setPreviewMailer([](const results::PreviewMail &mail, const QString &pdfPath, Dialogs &dialogs) {
+        TransferControl control;
+        MailSender sender(MailAccount{mail.host, mail.port > 0 ? mail.port : MailAccount().port, mail.login, mail.password},
+                          installedSettings().caFile, &control);
+        // The laboratory's time-out bounds the connection; the upload keeps the client's own.
+        if (mail.timeoutSeconds > 0)
+            sender.setTimeouts(mail.timeoutSeconds, 0);
+        const MailMessage message{mail.fromAddress, mail.fromName, recipientList(mail.recipients), mail.subject, mail.body,
+                                  pdfPath};
+        try {
+            runWithProgress(QApplication::activeModalWidget(), u"Enviando o laudo por e-mail..."_s, control,
+                            [&] { sender.send(message); });
+            dialogs.inform(u"E-mail enviado com sucesso!"_s);
+        } catch (const common::UserError &e) {
+            dialogs.error(u"Erro ao enviar e-mail: "_s + e.text());
+        }
+    });
 }
 
 void registerReportDeliveryActions(session::ScreenRegistry &registry)

@@ -12,6 +12,11 @@ namespace network {
 void sendReportByEmail(session::Session &session, QWidget *parent, const QString &codigoInt);
 void sendReportByWhatsApp(session::Session &session, QWidget *parent, const QString &codigoInt);
 
+// The report preview's e-mail button: installed for the results' printing when the program
+// starts, it sends through the same mail client with the laboratory's own settings. The
+// print screen's "system mail client" goes this way too, so it works on every platform.
+void installPreviewMailer();
+
 // Registers them as actions on a requisition code: "LaudoEnviarEmail" and "LaudoEnviarWhatsApp".
 void registerReportDeliveryActions(session::ScreenRegistry &registry);
 
