@@ -84,17 +84,20 @@ void TstDeliveryScreen::send_data()
     QTest::addColumn<bool>("templates");   // the template folder holds the templates
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("registered");  // the network's actions are in the registry
     const QString mail = u"Enviar por E-mail"_s, zap = u"Enviar por WhatsApp"_s;
     QTest::newRow("e-mail to two addresses with the report attached")
-        << mail << u"S"_s << true << QStringList{u"E-mail enviado com sucesso!"_s} << true;
+        << mail << u"S"_s << true << QStringList{u"E-mail enviado com sucesso!"_s} << true << true;
     QTest::newRow("e-mail of a blocked requisition")
-        << mail << u"N"_s << true << QStringList{u"Este laudos não está liberado para envio por email!"_s} << false;
+        << mail << u"N"_s << true << QStringList{u"Este laudos não está liberado para envio por email!"_s} << false << true;
     QTest::newRow("e-mail when the template cannot be prepared sends nothing")
-        << mail << u"S"_s << false << QStringList{results::RequisitionPdf::notPrepared()} << false;
+        << mail << u"S"_s << false << QStringList{results::RequisitionPdf::notPrepared()} << false << true;
     QTest::newRow("WhatsApp with the report as the document")
-        << zap << u"L"_s << true << QStringList{u"Laudo enviado por WhatsApp com sucesso!\n{\"ok\":1}"_s} << true;
+        << zap << u"L"_s << true << QStringList{u"Laudo enviado por WhatsApp com sucesso!\n{\"ok\":1}"_s} << true << true;
     QTest::newRow("WhatsApp when the template cannot be prepared sends nothing")
-        << zap << u"S"_s << false << QStringList{results::RequisitionPdf::notPrepared()} << false;
+        << zap << u"S"_s << false << QStringList{results::RequisitionPdf::notPrepared()} << false << true;
+    QTest::newRow("program without the network's actions")
+        << mail << u"S"_s << true << QStringList{u"Em construção: LaudoEnviarEmail"_s} << false << false;
 }
 
 void TstDeliveryScreen::send()
@@ -104,6 +107,7 @@ void TstDeliveryScreen::send()
     QFETCH(bool, templates);
     QFETCH(QStringList, messages);
     QFETCH(bool, sent);
+    QFETCH(bool, registered);
     const bool whatsapp = entry.contains(u"WhatsApp"_s);
     const QString records = whatsapp ? u"gateway.jsonl"_s : u"smtp.jsonl"_s;
     m_peers.setGatewayAnswer(201, "{\"ok\":1}");
@@ -129,7 +133,8 @@ void TstDeliveryScreen::send()
     session.loadLaboratory();
     session::ScreenRegistry registry;
     network::registerReportDeliveryActions(registry);
-    session.setScreens(&registry);
+    if (registered)
+        session.setScreens(&registry);
 
     results::FrmResultdia screen(session);
     screen.show();
