@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 namespace network {
 
 ReportDelivery::ReportDelivery(data::Executor &db, Dialogs &dialogs, NetworkSettings settings, Folders folders,
-                               RenderPdf renderPdf, RunNetwork runNetwork)
+                               RenderPdf renderPdf, RunNetwork runNetwork, TransferControl *control)
     : m_db(db), m_dialogs(dialogs), m_settings(std::move(settings)), m_folders(std::move(folders)),
-      m_renderPdf(std::move(renderPdf)), m_runNetwork(std::move(runNetwork))
+      m_renderPdf(std::move(renderPdf)), m_runNetwork(std::move(runNetwork)), m_control(control)
 {
 }
 
@@ -37,7 +37,8 @@ void ReportDelivery::byEmail(const QString &codigoInt) const
         return;
     }
     const QString pdf = QDir(m_folders.email).filePath(u"resultados-"_s + codigoInt + u".pdf"_s);
-    m_renderPdf(codigoInt, pdf);
+    if (!m_renderPdf(codigoInt, pdf))
+        return;
     if (!QFileInfo(pdf).isFile()) {
         m_dialogs.error(u"Arquivo PDF não encontrado: "_s + pdf);
         return;
@@ -53,7 +54,7 @@ void ReportDelivery::byEmail(const QString &codigoInt) const
                    + p.text(0, u"NOME"_s) + u", relatório em PDF.\r\n\r\n"_s + titulo;
     message.attachmentPath = pdf;
     try {
-        const MailSender sender(m_settings.mail, m_settings.caFile);
+        const MailSender sender(m_settings.mail, m_settings.caFile, m_control);
         m_runNetwork([&] { sender.send(message); });
         m_dialogs.inform(u"E-mail enviado com sucesso!"_s);
     } catch (const common::UserError &e) {
@@ -79,7 +80,8 @@ void ReportDelivery::byWhatsApp(const QString &codigoInt) const
     QDir().mkpath(m_folders.whatsapp);
     const QString fileName = u"resultados-"_s + codigoInt + u".pdf"_s;
     const QString pdf = QDir(m_folders.whatsapp).filePath(fileName);
-    m_renderPdf(codigoInt, pdf);
+    if (!m_renderPdf(codigoInt, pdf))
+        return;
     try {
         const ZapiCredentials credentials = ZapiCredentials::read(m_folders.zapiIni);
         if (!credentials.complete())
@@ -90,7 +92,7 @@ void ReportDelivery::byWhatsApp(const QString &codigoInt) const
         const QString titulo = m_db.scalar(u"select first 1 titulo1 from laborato"_s).toString();
         const GatewayDocument document{number, file.readAll(), fileName,
                                        titulo + u" - Segue em anexo o laudo do paciente "_s + p.text(0, u"NOME"_s) + u"."_s};
-        const GatewaySender sender(m_settings.gateway, credentials, m_settings.caFile);
+        const GatewaySender sender(m_settings.gateway, credentials, m_settings.caFile, m_control);
         QString answer;
         m_runNetwork([&] { answer = sender.send(document); });
         m_dialogs.inform(u"Laudo enviado por WhatsApp com sucesso!\n"_s + answer);

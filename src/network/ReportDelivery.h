@@ -11,6 +11,8 @@ namespace data { class Executor; }
 
 namespace network {
 
+struct TransferControl;
+
 // Sends a released requisition's report, as a PDF, to the patient: by e-mail through the
 // system's own sender account, or by WhatsApp through the Z-API gateway. The PDF comes
 // from the report printing (renderPdf writes the requisition's report to a path); the
@@ -19,7 +21,8 @@ namespace network {
 class ReportDelivery
 {
 public:
-    using RenderPdf = std::function<void(const QString &codigoInt, const QString &pdfPath)>;
+    // False when the report could not be prepared (the renderer has told why): nothing is sent.
+    using RenderPdf = std::function<bool(const QString &codigoInt, const QString &pdfPath)>;
     using RunNetwork = std::function<void(const std::function<void()> &call)>;
 
     struct Folders
@@ -30,7 +33,7 @@ public:
     };
 
     ReportDelivery(data::Executor &db, Dialogs &dialogs, NetworkSettings settings, Folders folders,
-                   RenderPdf renderPdf, RunNetwork runNetwork);
+                   RenderPdf renderPdf, RunNetwork runNetwork, TransferControl *control = nullptr);
 
     void byEmail(const QString &codigoInt) const;
     void byWhatsApp(const QString &codigoInt) const;
@@ -45,6 +48,7 @@ private:
     Folders m_folders;
     RenderPdf m_renderPdf;
     RunNetwork m_runNetwork;
+    TransferControl *m_control; // the progress box's "Cancelar" stops the send through it
 };
 
 } // namespace network

@@ -1,4 +1,6 @@
 #include "results/LongReportService.h"
+
+#include "results/PreviewMail.h"
 #include "results/ReportTemplates.h"
 
 #include "common/UserError.h"
@@ -63,7 +65,7 @@ reports::PrintJob LongReportService::printJob(const QString &codigoInt, const QS
     job.datasets.insert(u"Longo_result"_qs, rows);
     job.pdfFileName = QStringLiteral("RESULTADOS") + codigoInt + QStringLiteral(".pdf");
     job.offerEmail = emailAllowed && !rows.isEmpty() && !rows.text(0, u"EMAIL"_qs).trimmed().isEmpty();
-    reporttemplates::emailArrivesLater(job, m_session.dialogs());
+    offerPreviewMail(job, m_session.db(), m_session.dialogs(), codigoInt, PreviewMail::Desk::ResultEntry);
     return job;
 }
 

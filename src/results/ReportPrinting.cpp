@@ -1,6 +1,7 @@
 #include "results/ReportPrinting.h"
 
 #include "results/DefineLimits.h"
+#include "results/PreviewMail.h"
 #include "results/ReportTemplates.h"
 
 #include "common/Dialogs.h"
@@ -121,17 +122,33 @@ reports::PrintJob ReportPrinting::resultJob(const QString &file, const data::Row
     job.definitionLimits = std::make_shared<DefineLimits>(m_session.db());
     job.pdfFileName = QStringLiteral("RESULTADOS") + codigoInt + QStringLiteral(".pdf");
     job.offerEmail = offerEmail;
-    reporttemplates::emailArrivesLater(job, m_session.dialogs());
+    // The day's print has no single requisition to address.
+    if (codigoInt.isEmpty())
+        reporttemplates::emailArrivesLater(job, m_session.dialogs());
+    else
+        offerPreviewMail(job, m_session.db(), m_session.dialogs(), codigoInt, previewDesk());
     return job;
 }
 
 reports::PrintJob ReportPrinting::requisitionJob(const QString &codigoInt)
+{
+    return buildRequisitionJob(codigoInt, false);
+}
+
+reports::PrintJob ReportPrinting::signedRequisitionJob(const QString &codigoInt)
+{
+    return buildRequisitionJob(codigoInt, true);
+}
+
+reports::PrintJob ReportPrinting::buildRequisitionJob(const QString &codigoInt, bool alwaysSigned)
 {
     const data::Rows lab = laboratory();
     const data::Rows patient = requisition(codigoInt);
     const QString ordem = lab.isEmpty() ? QString() : lab.text(0, u"ORDEM"_qs);
     reports::PrintJob job = resultJob(u"frlaudos.fr3"_qs, lab, u"frxDBDataset2"_qs, requisitionRows(codigoInt, ordem),
                                       codigoInt, !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty());
+    if (alwaysSigned)
+        job.templatePath = reporttemplates::plainTemplate(lab, u"frlaudos_ass.fr3"_qs);
     job.datasets.insert(u"labo1"_qs, lab);
     job.datasets.insert(u"labo3"_qs, lab);
     return job;
@@ -313,7 +330,7 @@ void ReportPrinting::printBloodCard(const QString &codigoInt)
     // The engine's variables are plain values, never evaluated: the text goes as it reads.
     job.variables.insert(u"vexames"_qs, bloodTypeText(lines));
     job.offerEmail = !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty();
-    reporttemplates::emailArrivesLater(job, m_session.dialogs());
+    offerPreviewMail(job, m_session.db(), m_session.dialogs(), codigoInt, previewDesk());
     job.pdfFileName = QStringLiteral("ABO") + codigoInt + QStringLiteral(".pdf");
     m_session.dialogs().preview(job);
 }
@@ -351,6 +368,11 @@ void ReportPrinting::printExam(EntryScreen screen, const QString &codigoInt, con
                                       codigoInt, byRequisition && !patient.text(0, u"EMAIL"_qs).trimmed().isEmpty());
     job.datasets.insert(byRequisition ? u"resultLab"_qs : u"resultLabEx"_qs, lab);
     dialogs.preview(job);
+}
+
+PreviewMail::Desk ReportPrinting::previewDesk() const
+{
+    return m_desk == PrintDesk::PrintScreen ? PreviewMail::Desk::PrintScreen : PreviewMail::Desk::ResultEntry;
 }
 
 void ReportPrinting::markPrinted(const QString &codigoInt)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Rows.h"
+#include "results/PreviewMail.h"
 #include "reports/PrintJob.h"
 
 #include <QDate>
@@ -99,8 +100,12 @@ public:
 
     // The job each print hands to the preview, without showing it (tests, PDF files).
     reports::PrintJob requisitionJob(const QString &codigoInt);
+    // The same job on the signed template whatever the signature setting: the report that
+    // leaves the laboratory as a file (e-mail, WhatsApp) always carries the signature.
+    reports::PrintJob signedRequisitionJob(const QString &codigoInt);
 
 private:
+    reports::PrintJob buildRequisitionJob(const QString &codigoInt, bool alwaysSigned);
     data::Rows laboratory();
     data::Rows activeSignatures();
     data::Rows requisition(const QString &codigoInt);
@@ -108,6 +113,8 @@ private:
     // range picture bound to them, the PDF name and the preview's e-mail button.
     reports::PrintJob resultJob(const QString &file, const data::Rows &lab, const QString &rowsName,
                                 const data::Rows &rows, const QString &codigoInt, bool offerEmail);
+    // The print screen words the preview's mail subject its own way.
+    PreviewMail::Desk previewDesk() const;
     // IMPRESSO "S" under the requisition's lock; on the print screen also LIBERADO "N".
     void markPrinted(const QString &codigoInt);
     void setReleased(const QString &codigoInt, const QString &value);

@@ -114,6 +114,11 @@ void PeerServers::writeSettingsFile(const QString &iniPath, const QString &rootF
     s.setValue(QStringLiteral("rede/nuvem_ftp_senha"), n.cloudFtp.password);
     s.setValue(QStringLiteral("rede/nuvem_endereco_web"), n.cloudWeb.toString());
     s.setValue(QStringLiteral("rede/arquivo_ca"), n.caFile);
+    s.setValue(QStringLiteral("rede/email_servidor"), n.mail.host);
+    s.setValue(QStringLiteral("rede/email_porta"), n.mail.port);
+    s.setValue(QStringLiteral("rede/email_remetente"), n.mail.address);
+    s.setValue(QStringLiteral("rede/email_senha"), n.mail.password);
+    s.setValue(QStringLiteral("rede/zapi_endereco"), n.gateway.toString());
     s.sync();
     qputenv("KESTROVA_INI", iniPath.toLocal8Bit());
 }

@@ -70,6 +70,7 @@ void TstReportDelivery::deliver(bool whatsapp, const QString &liberado, const QS
             QFile pdf(path);
             if (pdf.open(QIODevice::WriteOnly))
                 pdf.write(kPdf);
+            return true;
         },
         [](const std::function<void()> &call) { call(); });
     if (whatsapp)

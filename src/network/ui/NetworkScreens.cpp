@@ -3,6 +3,7 @@
 #include "network/ui/CatalogCloudActions.h"
 #include "network/ui/FrmInternet.h"
 #include "network/ui/FrmTrabPosto.h"
+#include "network/ui/ReportDeliveryActions.h"
 #include "session/ui/ScreenRegistry.h"
 
 namespace network {
@@ -16,6 +17,8 @@ void registerNetworkScreens(session::ScreenRegistry &registry)
         return new FrmTrabPosto(s, parent);
     });
     registerCatalogCloudActions(registry);
+    registerReportDeliveryActions(registry);
+    installPreviewMailer();
 }
 
 } // namespace network

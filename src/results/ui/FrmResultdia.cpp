@@ -196,8 +196,14 @@ void FrmResultdia::buildMenus()
         onAll(QStringLiteral("Deseja bloquear todas as requisições para Interface ?"),
               [&](const QStringList &codes) { service().setAllInterface(codes, false); });
     });
-    m_menu->addAction(QStringLiteral("Enviar por E-mail"), this, &FrmResultdia::notBuiltYet);
-    m_menu->addAction(QStringLiteral("Enviar por WhatsApp"), this, &FrmResultdia::notBuiltYet);
+    // The sending itself is the network's; it is reached by name, as screens are.
+    const auto sendReport = [this](const QString &action) {
+        const QString code = selectedCode();
+        if (!code.isEmpty())
+            common::guarded(m_session.dialogs(), [&] { session::runAction(m_session, action, code, this); });
+    };
+    m_menu->addAction(QStringLiteral("Enviar por E-mail"), this, [sendReport] { sendReport(u"LaudoEnviarEmail"_qs); });
+    m_menu->addAction(QStringLiteral("Enviar por WhatsApp"), this, [sendReport] { sendReport(u"LaudoEnviarWhatsApp"_qs); });
 
     m_examMenu = new QMenu(this);
     m_examMenu->setObjectName(QStringLiteral("menuExame"));

@@ -39,10 +39,33 @@ ScreenRegistry::Result ScreenRegistry::open(const QString &name, Session &sessio
     return Result::Closed;
 }
 
+void ScreenRegistry::addAction(const QString &name, Action action)
+{
+    m_actions.insert(name, std::move(action));
+}
+
+bool ScreenRegistry::run(const QString &name, Session &session, QWidget *parent, const QString &key) const
+{
+    const auto it = m_actions.constFind(name);
+    if (it == m_actions.cend())
+        return false;
+    (*it)(session, parent, key);
+    return true;
+}
+
 bool openScreen(Session &session, const QString &name, QWidget *parent)
 {
     const ScreenRegistry *screens = session.screens();
     if (screens && screens->open(name, session, parent) != ScreenRegistry::Result::NotRegistered)
+        return true;
+    session.dialogs().inform(QStringLiteral("Em construção: ") + name);
+    return false;
+}
+
+bool runAction(Session &session, const QString &name, const QString &key, QWidget *parent)
+{
+    const ScreenRegistry *screens = session.screens();
+    if (screens && screens->run(name, session, parent, key))
         return true;
     session.dialogs().inform(QStringLiteral("Em construção: ") + name);
     return false;

@@ -33,6 +33,13 @@ public:
     // Creates the screen, shows it modally and frees it when it closes.
     Result open(const QString &name, Session &session, QWidget *parent) const;
 
+    // An action another subsystem offers on one record, without a screen of its own: the
+    // workbench sends the selected requisition's report through the network's action.
+    using Action = std::function<void(Session &session, QWidget *parent, const QString &key)>;
+    void addAction(const QString &name, Action action);
+    // False when no action of that name was registered.
+    bool run(const QString &name, Session &session, QWidget *parent, const QString &key) const;
+
 private:
     struct Entry
     {
@@ -40,11 +47,14 @@ private:
         Ending ending;
     };
     QMap<QString, Entry> m_screens;
+    QMap<QString, Action> m_actions;
 };
 
 // Opens a screen by its name through the session's registry, as one screen opens another;
 // a screen not registered (or no registry, where a screen is built alone) says "Em
 // construção: <name>" and gives false.
 bool openScreen(Session &session, const QString &name, QWidget *parent);
+// Runs a registered action on one record, or says "Em construção: <name>" and gives false.
+bool runAction(Session &session, const QString &name, const QString &key, QWidget *parent);
 
 } // namespace session
