@@ -84,6 +84,10 @@ WorkListOutcome InstrumentService::sendWorkList()
             }
             patients.append(patient);
         }
+        // Nobody waiting: the list already in the folder stays as it is, rather than being
+        // replaced by an empty one reported as ready.
+        if (patients.isEmpty())
+            return;
         out.text = SupportLabService::declaration() + WorkListWriter::write(patients);
         if (common::firstNonLatin1(out.text) >= 0)
             throw common::TextError(SupportLabService::notLatin1(QStringLiteral("lista de trabalho")));

@@ -44,6 +44,7 @@ public:
 
     // "Select * from paciente where interfc = 'S' order by nome".
     data::Rows waiting();
+    // Writes no file when no requisition is waiting (requisitions 0, empty text).
     WorkListOutcome sendWorkList();
     InstrumentImportOutcome receiveResults();
 
@@ -56,6 +57,7 @@ public:
     static QString sendQuestion() { return QStringLiteral("Deseja enviar as requisições via ZUZEDODE para os equipamentos?"); }
     static QString receiveQuestion() { return QStringLiteral("Deseja receber os resultados dos equipamentos?"); }
     static QString sent() { return QStringLiteral("Arquivo de interfaceamento pronto!"); }
+    static QString nothingWaiting() { return QStringLiteral("Nenhuma requisição aguardando envio para os equipamentos: nenhum arquivo foi gerado."); }
     static QString received() { return QStringLiteral("Importação dos resultados com sucesso!"); }
 
 private:

@@ -76,6 +76,31 @@ CloudClient::CloudClient(NetworkSettings settings, TransferControl *control)
 {
 }
 
+namespace {
+
+const QString kNoFtpServer = QStringLiteral("o servidor da nuvem não está configurado (nuvem_ftp_servidor em kestrova.ini).");
+const QString kNoWebAddress = QStringLiteral("Endereço da nuvem não configurado ou inválido (nuvem_endereco_web em kestrova.ini).");
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty()
+           && (url.scheme() == QStringLiteral("https") || url.scheme() == QStringLiteral("http"));
+}
+
+} // namespace
+
+QString CloudClient::missingSetting(const NetworkSettings &settings)
+{
+    if (settings.cloudFtp.host.isEmpty()) {
+        QString text = kNoFtpServer;
+        text[0] = text[0].toUpper();
+        return text;
+    }
+    if (!isWebAddress(settings.cloudWeb))
+        return kNoWebAddress;
+    return QString();
+}
+
 QString CloudClient::postsFolder(const QString &codnet)
 {
     return QStringLiteral("public_html/webservice/postos/") + codnet + QLatin1Char('/');
@@ -87,8 +112,7 @@ void CloudClient::upload(const QString &localFile, const QString &remoteFolder) 
 {
     const FtpAccount &account = m_settings.cloudFtp;
     if (account.host.isEmpty())
-        throw TransferError(notConnectedPrefix()
-                            + QStringLiteral("o servidor da nuvem não está configurado (nuvem_ftp_servidor em kestrova.ini)."));
+        throw TransferError(notConnectedPrefix() + kNoFtpServer);
     const QString name = QFileInfo(localFile).fileName();
     const QString address = QStringLiteral("ftp://%1:%2/").arg(account.host).arg(account.port)
                             + encodedPath(remoteFolder + name);
@@ -138,9 +162,8 @@ QUrl CloudClient::postsFileAddress(const QString &codnet, const QString &fileNam
 
 void CloudClient::download(const QUrl &url, const QString &targetPath, qint64 maxBytes) const
 {
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")))
-        throw TransferError(QStringLiteral("Endereço da nuvem não configurado ou inválido (nuvem_endereco_web em kestrova.ini)."));
+    if (!isWebAddress(url))
+        throw TransferError(kNoWebAddress);
     QDir().mkpath(QFileInfo(targetPath).absolutePath());
     QSaveFile file(targetPath);
     if (!file.open(QIODevice::WriteOnly))

@@ -38,6 +38,10 @@ public:
 
     static QString notConnectedPrefix() { return QStringLiteral("Não conectou : "); }
 
+    // Empty when both the FTP server and the web address are set; otherwise what is
+    // missing, in the words the screens show ("O servidor da nuvem não está configurado...").
+    static QString missingSetting(const NetworkSettings &settings);
+
 private:
     NetworkSettings m_settings;
     TransferControl *m_control;

@@ -98,6 +98,19 @@ private slots:
         if (written)
             QCOMPARE(f.dialogs.lastText(), InstrumentService::sent());
     }
+
+    // Nobody waiting: the screen says so without asking and writes no list.
+    void interfaceSendNothingWaiting()
+    {
+        ExchangeFixture f;
+        FrmInterface screen(f.session, f.root.path());
+        QCOMPARE(screen.waiting().rows().size(), 0);
+        f.dialogs.answer(true);
+        buttonNamed(screen, u"Enviar para Equipamento"_qs)->click();
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.lastText(), InstrumentService::nothingWaiting());
+        QVERIFY(!QFileInfo::exists(f.folders().workListFile()));
+    }
 };
 
 QTEST_MAIN(TestExchangeScreens)

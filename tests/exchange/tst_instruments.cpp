@@ -68,6 +68,33 @@ private slots:
         QCOMPARE(InstrumentService(f.session, f.folders()).sendWorkList().requisitions, 0); // not sent twice
     }
 
+    void nothingWaiting_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("no requisition for the analysers") << false;
+        QTest::newRow("the only one already sent") << true;
+    }
+    // With nobody waiting no list is written: the one already in the folder stays.
+    void nothingWaiting()
+    {
+        QFETCH(bool, ordered);
+        ExchangeFixture f;
+        if (ordered) {
+            f.order(kReq, u"ANA"_qs, {u"GLI"_qs});
+            f.db().exec(u"update paciente set interfc = 'N' where codigo_int = :c"_qs, {{u"c"_qs, kReq}});
+        }
+        const QString path = f.folders().workListFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("<Principal><Paciente/></Principal>");
+        previous.close();
+        const WorkListOutcome out = InstrumentService(f.session, f.folders()).sendWorkList();
+        QCOMPARE(out.requisitions, 0);
+        QCOMPARE(out.text, QString());
+        QCOMPARE(readAll(path), QByteArray("<Principal><Paciente/></Principal>"));
+    }
+
     // The work list cannot be written: the requisition keeps waiting.
     void workListNotWritten()
     {

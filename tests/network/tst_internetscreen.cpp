@@ -4,10 +4,13 @@
 #include "TestDatabase.h"
 
 #include "network/ui/FrmInternet.h"
+#include "network/ui/FrmTrabPosto.h"
 #include "network/ui/ScreenParts.h"
 #include "session/Session.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -27,6 +30,8 @@ private slots:
     void initTestCase();
     void sendsAndMarks_data();
     void sendsAndMarks();
+    void openingTellsWhetherCloudIsSet_data();
+    void openingTellsWhetherCloudIsSet();
 
 private:
     PeerServers m_peers;
@@ -98,6 +103,56 @@ void TstInternetScreen::sendsAndMarks()
     QFile kept(local);
     QVERIFY(sent.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
     QCOMPARE(sent.readAll(), kept.readAll());
+}
+
+void TstInternetScreen::openingTellsWhetherCloudIsSet_data()
+{
+    QTest::addColumn<QString>("screenName");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    const QString noFtp = u"O servidor da nuvem não está configurado (nuvem_ftp_servidor em kestrova.ini)."_s;
+    const QString noWeb = u"Endereço da nuvem não configurado ou inválido (nuvem_endereco_web em kestrova.ini)."_s;
+    QTest::newRow("laudos: nuvem configurada mostra o estado da conexão") << u"FrmInternet"_s << QString() << QString();
+    QTest::newRow("laudos: sem servidor FTP da nuvem") << u"FrmInternet"_s << u"rede/nuvem_ftp_servidor"_s << noFtp;
+    QTest::newRow("laudos: sem endereço web da nuvem") << u"FrmInternet"_s << u"rede/nuvem_endereco_web"_s << noWeb;
+    QTest::newRow("postos: nuvem configurada mostra o estado da conexão") << u"FrmTrabPosto"_s << QString() << QString();
+    QTest::newRow("postos: sem servidor FTP da nuvem") << u"FrmTrabPosto"_s << u"rede/nuvem_ftp_servidor"_s << noFtp;
+}
+
+// On opening, a screen whose sends cannot succeed says what is missing in the settings
+// instead of "Conexão OK com Internet!".
+void TstInternetScreen::openingTellsWhetherCloudIsSet()
+{
+    QFETCH(QString, screenName);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    TestDatabase database;
+    ScriptedDialogs dialogs;
+    session::Session session{database.db(), dialogs};
+    session.loadLaboratory();
+    QSettings ini(qEnvironmentVariable("KESTROVA_INI"), QSettings::IniFormat);
+    const QVariant kept = key.isEmpty() ? QVariant() : ini.value(key);
+    if (!key.isEmpty())
+        ini.setValue(key, QString());
+    ini.sync();
+
+    std::unique_ptr<QDialog> screen;
+    if (screenName == u"FrmInternet"_s)
+        screen = std::make_unique<network::FrmInternet>(session);
+    else
+        screen = std::make_unique<network::FrmTrabPosto>(session);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(screen.get(), &activate);
+    const QString shown = child<QLabel>(screen.get(), "lblConexao")->text();
+    if (!key.isEmpty()) {
+        ini.setValue(key, kept);
+        ini.sync();
+    }
+    if (expected.isEmpty())
+        QVERIFY2(shown == u"Conexão OK com Internet!"_s || shown == u"Não foi reconhecida uma conexão valida!"_s,
+                 qPrintable(shown));
+    else
+        QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(TstInternetScreen)

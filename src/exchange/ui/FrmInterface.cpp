@@ -58,13 +58,18 @@ void FrmInterface::send()
 {
     Dialogs &dialogs = m_session.dialogs();
     common::guarded(dialogs, [this] { reload(); });
+    if (m_model->rowCount() == 0) {
+        dialogs.inform(InstrumentService::nothingWaiting());
+        return;
+    }
     if (!dialogs.ask(InstrumentService::sendQuestion()))
         return;
     common::guarded(dialogs, [&] {
         const WorkListOutcome out = m_service.sendWorkList();
         ui->edTexto->setPlainText(out.text + (out.problems.isEmpty() ? QString() : u'\n' + out.problems.join(u'\n')));
         reload();
-        dialogs.inform(InstrumentService::sent());
+        // Another workstation may have sent the last waiting requisitions meanwhile.
+        dialogs.inform(out.requisitions > 0 ? InstrumentService::sent() : InstrumentService::nothingWaiting());
     });
 }
 

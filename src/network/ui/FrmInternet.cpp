@@ -1,6 +1,7 @@
 #include "network/ui/FrmInternet.h"
 
 #include "common/ui/ErrorGuard.h"
+#include "common/ui/FormFit.h"
 #include "common/ui/RowsModel.h"
 #include "network/CloudClient.h"
 #include "network/TransferControl.h"
@@ -30,7 +31,8 @@ FrmInternet::FrmInternet(session::Session &session, QWidget *parent)
 {
     setObjectName(u"FrmInternet"_s);
     setWindowTitle(u"Laudos na Internet"_s);
-    resize(900, 600);
+    // Laid out for 1024 x 600 with its frame; a larger display gives it more room.
+    resize(860, 480);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(u"LAUDOS NA INTERNET"_s, this);
     title->setProperty("papel", u"cabecalho"_s);
@@ -47,7 +49,15 @@ FrmInternet::FrmInternet(session::Session &session, QWidget *parent)
     m_grid->setObjectName(u"gridLiberados"_s);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The code and the date keep their whole width; the name takes what is left.
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    const QFontMetrics metrics = header->fontMetrics();
+    const int margin = 3 * metrics.averageCharWidth();
+    m_grid->setColumnWidth(0, metrics.horizontalAdvance(u"000-0000000000"_s) + margin);
+    m_grid->setColumnWidth(2, metrics.horizontalAdvance(u"DATA CADASTRO"_s) + margin);
+    m_grid->setColumnWidth(3, 24 * metrics.averageCharWidth());
     layout->addWidget(m_grid, 2);
     auto *buttons = new QHBoxLayout;
     auto *create = namedButton(this, "btnCriarEnviar", u"Criar Novo e Enviar"_s);
@@ -65,13 +75,14 @@ FrmInternet::FrmInternet(session::Session &session, QWidget *parent)
     connect(create, &QPushButton::clicked, this, &FrmInternet::createAndSend);
     connect(only, &QPushButton::clicked, this, &FrmInternet::sendOnly);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    common::growToScreen(this);
     reload();
 }
 
 bool FrmInternet::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        m_connection->setText(connectionStateText());
+        m_connection->setText(cloudStateText(m_settings));
         reload();
     }
     return QDialog::event(event);

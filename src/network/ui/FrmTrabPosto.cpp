@@ -1,6 +1,7 @@
 #include "network/ui/FrmTrabPosto.h"
 
 #include "common/ui/ErrorGuard.h"
+#include "common/ui/FormFit.h"
 #include "network/CloudClient.h"
 #include "network/CurlSession.h"
 #include "network/TransferControl.h"
@@ -37,7 +38,8 @@ FrmTrabPosto::FrmTrabPosto(session::Session &session, QWidget *parent)
 {
     setObjectName(u"FrmTrabPosto"_s);
     setWindowTitle(u"Postos de Coleta"_s);
-    resize(900, 640);
+    // Laid out for 1024 x 600 with its frame; a larger display gives it more room.
+    resize(860, 480);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(u"P O S T O S  D E  C O L E T A"_s, this);
     title->setProperty("papel", u"cabecalho"_s);
@@ -87,13 +89,14 @@ FrmTrabPosto::FrmTrabPosto(session::Session &session, QWidget *parent)
     m_text->setObjectName(u"memoXml"_s);
     m_text->setReadOnly(true);
     layout->addWidget(m_text, 1);
+    common::growToScreen(this);
 }
 
 bool FrmTrabPosto::event(QEvent *event)
 {
     // Downloads always go to the server (no cache is kept), so there is nothing to clear here.
     if (event->type() == QEvent::WindowActivate)
-        m_connection->setText(connectionStateText());
+        m_connection->setText(cloudStateText(m_settings));
     return QDialog::event(event);
 }
 

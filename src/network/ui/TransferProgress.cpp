@@ -1,6 +1,7 @@
 #include "network/ui/TransferProgress.h"
 
 #include "common/OffThread.h"
+#include "network/CloudClient.h"
 #include "network/TransferControl.h"
 
 #include <QNetworkInterface>
@@ -55,6 +56,12 @@ QString connectionStateText()
                 return QStringLiteral("Conexão OK com Internet!");
     }
     return QStringLiteral("Não foi reconhecida uma conexão valida!");
+}
+
+QString cloudStateText(const NetworkSettings &settings)
+{
+    const QString missing = CloudClient::missingSetting(settings);
+    return missing.isEmpty() ? connectionStateText() : missing;
 }
 
 } // namespace network

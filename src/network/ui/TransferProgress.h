@@ -9,6 +9,7 @@ class QWidget;
 namespace network {
 
 struct TransferControl;
+class NetworkSettings;
 
 // Runs a network call on a thread of its own behind a progress box with "Cancelar", as
 // the self-update does: the screen keeps repainting while the call waits on the network,
@@ -19,5 +20,8 @@ void runWithProgress(QWidget *parent, const QString &text, TransferControl &cont
 // "Conexão OK com Internet!" or "Não foi reconhecida uma conexão valida!": whether the
 // workstation has a network interface up with an address outside the loopback.
 QString connectionStateText();
+// What an exchange screen shows on opening: that the cloud server is not configured when
+// it is not (no send could succeed then), else connectionStateText().
+QString cloudStateText(const NetworkSettings &settings);
 
 } // namespace network
