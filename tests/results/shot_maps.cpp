@@ -34,6 +34,12 @@ int main(int argc, char *argv[])
     bench.show();
     bench.search();
     saveScreenshot(bench, folder, QStringLiteral("FrmResultdia-demonstracao"));
+    // The exam choice of the released requisition beside the list, on a small screen.
+    bench.resize(1024, 600);
+    bench.findChild<QTableView *>(QStringLiteral("grid"))->selectRow(0);
+    dialogs.answer(false);
+    bench.print();
+    saveScreenshot(bench, folder, QStringLiteral("FrmResultdia-selecione-impressao"));
     bench.hide();
 
     results::FrmMapa maps(session);

@@ -175,6 +175,73 @@ private slots:
         }
     }
 
+    // Heading lines (no value to type) print once each, in bold, right above the lines they
+    // head, in every print of result rows: one requisition, the exam choice, the day and one
+    // exam from either result-entry screen.
+    void headingLines_data()
+    {
+        QTest::addColumn<QString>("print");
+        QTest::addColumn<QString>("usarAssinatura");
+        for (const QString &signature : {u"."_qs, u"X"_qs}) {
+            const QString variant = signature == u"X" ? u" (signed)"_qs : u" (unsigned)"_qs;
+            for (const QString &print : {u"requisition"_qs, u"exam choice"_qs, u"day"_qs, u"one exam"_qs,
+                                         u"one exam by exam"_qs})
+                QTest::newRow(qPrintable(print + variant)) << print << signature;
+        }
+    }
+    void headingLines()
+    {
+        QFETCH(QString, print);
+        QFETCH(QString, usarAssinatura);
+        DemoDay day;
+        data::Db &db = day.database.db();
+        db.exec(u"update laborato set usar_assinatura = :u"_qs, {{u"u"_qs, usarAssinatura}});
+        day.session.loadLaboratory();
+        day.dialogs.answer(true);
+        ReportPrinting printing(day.session);
+        if (print == u"requisition") {
+            day.dialogs.previews.append(printing.requisitionJob(kReq));
+        } else if (print == u"exam choice") {
+            db.exec(u"update result set net = 'X' where codigo_int = :c and c_exame = 'HEMO'"_qs, {{u"c"_qs, kReq}});
+            printing.printChosen(kReq);
+        } else if (print.startsWith(u"one exam")) {
+            printing.printExam(print == u"one exam" ? EntryScreen::Requisition : EntryScreen::Exam, kReq, u"HEMO"_qs);
+        } else {
+            // Launched and released, as the day's print takes it.
+            db.exec(u"update paciente set lancado = 'X', liberado = 'S' where codigo_int = :c"_qs, {{u"c"_qs, kReq}});
+            ReportPrinting::ListState list;
+            list.loaded = true;
+            list.rows = 1;
+            list.dateEntered = true;
+            list.code = kReq;
+            // The day the exams were ordered on.
+            const QDate ordered =
+                db.scalar(u"select first 1 data from resultdia where codigo_int = :c"_qs, {{u"c"_qs, kReq}}).toDate();
+            QVERIFY2(printing.printDay(ordered, ordered.toString(u"dd/MM/yyyy"_qs), list, QString()),
+                     qPrintable(day.dialogs.texts().join(u'\n')));
+        }
+        QCOMPARE(day.dialogs.previews.size(), 1);
+
+        const reports::Document doc = reports::Layout::run(reports::buildReport(day.dialogs.previews.first()));
+        QStringList texts;
+        QStringList bold;
+        for (const reports::Page &page : doc.pages)
+            for (const reports::PageItem &item : page.items) {
+                if (item.lines.join(QString()).trimmed().isEmpty())
+                    continue;
+                texts << item.lines.join(u' ');
+                bold << (item.style && item.style->font.bold() ? u"bold"_qs : u"plain"_qs);
+            }
+        for (const auto &[heading, first] : {std::pair{u"ERITROGRAMA"_qs, u"Hemácias"_qs},
+                                             std::pair{u"LEUCOGRAMA"_qs, u"Leucócitos"_qs},
+                                             std::pair{u"PLAQUETOGRAMA"_qs, u"Plaquetas"_qs}}) {
+            QCOMPARE(texts.count(heading), 1);
+            const int at = int(texts.indexOf(heading));
+            QCOMPARE(bold.at(at), u"bold"_qs);
+            QCOMPARE(texts.at(at + 1), first);
+        }
+    }
+
 private:
     void print(const QString &usarAssinatura, const QString &signedBy, const QString &pdfName)
     {

@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -170,6 +172,57 @@ private slots:
         child<QPushButton>(&screen, "btnFecharImpressao")->click();
         QVERIFY(!box->isVisible());
         QCOMPARE(lab.req("LIBERADO"), u"N"_qs);
+    }
+
+    // The "IMPRIMIR" box turns an exam's mark over on both desks, with the mouse or with
+    // Space, and an exam unticked there stays out of the print.
+    void markBoxLeavesAnExamOut_data()
+    {
+        QTest::addColumn<int>("desk");
+        QTest::newRow("workbench") << int(PrintDesk::Workbench);
+        QTest::newRow("print screen") << int(PrintDesk::PrintScreen);
+    }
+
+    void markBoxLeavesAnExamOut()
+    {
+        QFETCH(int, desk);
+        Desk lab;
+        // Both exams marked, as "Liberar Resultado" leaves them.
+        lab.database.db().exec(u"update resultdia set net = 'X'"_qs);
+        lab.database.db().exec(u"update result set net = 'X'"_qs);
+        lab.dialogs.answer(false);
+        FrmResultdia screen(lab.session, nullptr, PrintDesk(desk));
+        searchDay(screen);
+        screen.print();
+        auto *exams = child<QTableView>(&screen, "gridImpressao");
+        QVERIFY(QTest::qWaitForWindowExposed(exams));
+        const auto mark = [&](int row) { return exams->model()->index(row, 3).data(Qt::CheckStateRole).toInt(); };
+        QCOMPARE(mark(0), int(Qt::Checked));
+        QCOMPARE(mark(1), int(Qt::Checked));
+
+        // GLI unticked with a click on its box.
+        QStyleOptionViewItem box;
+        box.initFrom(exams);
+        box.rect = exams->visualRect(exams->model()->index(0, 3));
+        box.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect indicator = exams->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, exams);
+        QTest::mouseClick(exams->viewport(), Qt::LeftButton, {}, indicator.center());
+        QCOMPARE(mark(0), int(Qt::Unchecked));
+        QCOMPARE(data::Rows::textOf(lab.database.db().scalar(u"select net from result where c_exame = 'GLI'"_qs)), QString());
+
+        // TSH unticked and ticked again with Space on its box.
+        exams->setCurrentIndex(exams->model()->index(1, 3));
+        QTest::keyClick(exams, Qt::Key_Space);
+        QCOMPARE(mark(1), int(Qt::Unchecked));
+        exams->setCurrentIndex(exams->model()->index(1, 3));
+        QTest::keyClick(exams, Qt::Key_Space);
+        QCOMPARE(mark(1), int(Qt::Checked));
+
+        child<QPushButton>(&screen, "btnImprimirSelecionados")->click();
+        QCOMPARE(lab.dialogs.previews.size(), 1);
+        const data::Rows printed = lab.dialogs.previews.first().datasets.value(u"resultado3"_qs);
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.text(0, u"C_EXAME"_qs), u"TSH"_qs);
     }
 
     // "Imprimir" before any day was searched, and "Imprimir Todos" printing the day.

@@ -12,8 +12,10 @@
 #include "session/Session.h"
 #include "session/ui/ScreenRegistry.h"
 
+#include <QEvent>
 #include <QFont>
 #include <algorithm>
+#include <functional>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,14 +52,18 @@ public:
 };
 
 // The exam choice: "IMPRIMIR" drawn as a check box, ticked when the exam is marked (NET "X").
+// Clicking the box (or Space on it) turns the exam's mark over through `toggle`; the model
+// itself never writes, the screen stores the mark and reloads the list.
 class ChoiceModel : public RowsModel
 {
 public:
     using RowsModel::RowsModel;
 
+    std::function<void(int row)> toggle;
+
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
-        if (gridColumns().at(index.column()).name != u"NET")
+        if (!isMark(index))
             return RowsModel::data(index, role);
         if (role == Qt::CheckStateRole)
             return rows().text(index.row(), u"NET"_qs) == u"X" ? Qt::Checked : Qt::Unchecked;
@@ -65,11 +71,34 @@ public:
             return QVariant();
         return RowsModel::data(index, role);
     }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        const Qt::ItemFlags base = RowsModel::flags(index);
+        return isMark(index) ? base | Qt::ItemIsUserCheckable : base;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        if (role != Qt::CheckStateRole || !isMark(index))
+            return RowsModel::setData(index, value, role);
+        if (toggle)
+            toggle(index.row());
+        return true;
+    }
+
+private:
+    bool isMark(const QModelIndex &index) const
+    {
+        return index.isValid() && gridColumns().at(index.column()).name == u"NET";
+    }
 };
 
 namespace {
 const QString kNoPatient = QStringLiteral("Nenhum paciente selecionado!");
 const QString kUnset = QStringLiteral("xxxxxxxxxx");
+// "IMPRIMIR" in the exam choice.
+constexpr int kMarkColumn = 3;
 } // namespace
 
 FrmResultdia::FrmResultdia(session::Session &session, QWidget *parent, PrintDesk desk)
@@ -97,8 +126,12 @@ FrmResultdia::FrmResultdia(session::Session &session, QWidget *parent, PrintDesk
     ui->grid->setModel(m_model);
     ui->grid->verticalHeader()->hide();
     ui->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui->grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The name takes the room the other columns leave, but no less than a readable width
+    // (fitNameColumn): with the exam choice open beside the list on a small screen the list
+    // scrolls sideways rather than cutting names down to a few letters.
+    ui->grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
     ui->grid->horizontalHeader()->setSectionsClickable(true);
+    ui->grid->viewport()->installEventFilter(this);
     m_exams = new RowsModel({{u"C_EXAME"_qs, u"CÓD"_qs}, {u"DESCRICAO"_qs, u"DESCRIÇÃO"_qs}, {u"DEP"_qs, u"DEP"_qs}}, this);
     ui->gridExames->setModel(m_exams);
     ui->gridExames->verticalHeader()->hide();
@@ -140,6 +173,25 @@ void FrmResultdia::showEvent(QShowEvent *event)
     if (!m_shownOnce)
         ui->edData->setDate(QDate::currentDate());
     m_shownOnce = true;
+}
+
+bool FrmResultdia::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->grid->viewport() && event->type() == QEvent::Resize)
+        fitNameColumn();
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmResultdia::fitNameColumn()
+{
+    constexpr int readableName = 200;
+    QHeaderView *header = ui->grid->horizontalHeader();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != 1)
+            others += header->sectionSize(column);
+    header->resizeSection(1, std::max(readableName, ui->grid->viewport()->width() - others));
 }
 
 void FrmResultdia::buildMenus()
@@ -244,9 +296,10 @@ void FrmResultdia::buildChoicePanel()
     m_choiceGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_choiceGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_choiceGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_choice = new ChoiceModel({{u"C_EXAME"_qs, u"CÓD"_qs}, {u"DESCRICAO"_qs, u"DESCRIÇÃO"_qs}, {u"DEP"_qs, u"DEP"_qs},
+    auto *choice = new ChoiceModel({{u"C_EXAME"_qs, u"CÓD"_qs}, {u"DESCRICAO"_qs, u"DESCRIÇÃO"_qs}, {u"DEP"_qs, u"DEP"_qs},
                                 {u"NET"_qs, u"IMPRIMIR"_qs}},
                                this);
+    m_choice = choice;
     m_choiceGrid->setModel(m_choice);
     m_choiceGrid->verticalHeader()->hide();
     m_choiceGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -281,17 +334,25 @@ void FrmResultdia::buildChoicePanel()
                             [&] { ReportPrinting(m_session, m_desk).closeChoice(m_choiceCode); });
         load();
     });
-    // On the print screen a double click turns an exam's mark over; on the workbench the
-    // marks are moved by "Liberar Resultado".
+    // The "IMPRIMIR" box turns an exam's mark over on both desks, so an exam unticked here
+    // stays out of the print. On the print screen a double click elsewhere on the row does
+    // the same (on the box itself the box's own clicks already did).
+    choice->toggle = [this](int row) {
+        toggleChoice(m_choice->rows().text(row, u"C_EXAME"_qs));
+    };
     if (m_desk == PrintDesk::PrintScreen)
-        connect(m_choiceGrid, &QAbstractItemView::doubleClicked, this, [this] {
-            const QString exam = chosenExam();
-            if (exam.isEmpty())
-                return;
-            common::guarded(m_session.dialogs(),
-                            [&] { ReportPrinting(m_session, m_desk).toggleChosen(m_choiceCode, exam); });
-            loadChoice();
+        connect(m_choiceGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+            if (index.column() != kMarkColumn)
+                toggleChoice(chosenExam());
         });
+}
+
+void FrmResultdia::toggleChoice(const QString &exam)
+{
+    if (exam.isEmpty() || m_choiceCode.isEmpty())
+        return;
+    common::guarded(m_session.dialogs(), [&] { ReportPrinting(m_session, m_desk).toggleChosen(m_choiceCode, exam); });
+    loadChoice();
 }
 
 void FrmResultdia::showChoice(const QString &code)
@@ -374,6 +435,7 @@ void FrmResultdia::load()
     const QString current = selectedCode();
     m_loaded = common::guarded(m_session.dialogs(), [&] {
         m_model->setRows(WorkbenchService(m_session).day(day, m_orderBy, m_sortState != u"0"));
+        fitNameColumn();
     }) || m_loaded;
     const int rows = m_model->rowCount();
     ui->lblContagem->setText(rows > 0 ? WorkbenchService::countText(rows, ui->edData->text()) : kUnset);

@@ -54,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -74,6 +75,8 @@ private:
     void showChoice(const QString &code);
     void loadChoice();
     QString chosenExam() const;
+    void toggleChoice(const QString &exam);
+    void fitNameColumn();
     ReportPrinting::ListState listState() const;
     bool dateEntered() const;
 
