@@ -279,11 +279,14 @@ QList<BillingReports::Choice> BillingReports::choices(Report report) const
     return list;
 }
 
-void BillingReports::check(Report report, const ReportSelection &selection) const
+void BillingReports::check(Report report, const ReportSelection &selection)
 {
     selection.period.check();
     if (choiceRequired(report) && !selection.chosen())
         throw common::Refusal(ReportPeriod::invalid());
+    // The requisitions hold only S or N: any other letter would print an empty report.
+    if (asksFaturado(report) && selection.faturado != QLatin1String("S") && selection.faturado != QLatin1String("N"))
+        throw common::Refusal(invalidFaturado());
 }
 
 data::Rows BillingReports::detail(Report report, const ReportSelection &selection, const ReportProgress &progress) const

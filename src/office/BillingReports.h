@@ -40,6 +40,10 @@ public:
     explicit BillingReports(session::Session &session);
 
     static QString cancelled() { return QStringLiteral("Relatório interrompido: nada foi impresso."); }
+    static QString invalidFaturado()
+    {
+        return QStringLiteral("Faturado? aceita só S (faturado ao convênio) ou N (pago pelo paciente).");
+    }
     static QString templateFile(Report report);
     static QString title(Report report);
     // The dataset whose rows are the printed detail (and the CSV file's lines).
@@ -65,8 +69,12 @@ public:
     // end with lastMonth's month, oldest first, months without billing as 0.
     QList<QPair<QDate, double>> monthlyBilling(const QString &planName, const QDate &lastMonth) const;
 
+    // Refuses (common::Refusal) a selection the report cannot read: a blank or reversed
+    // period, nothing chosen where a choice is needed, a "Faturado?" other than S or N.
+    // Screens call it before they start reading, so a refused entry starts no work.
+    static void check(Report report, const ReportSelection &selection);
+
 private:
-    void check(Report report, const ReportSelection &selection) const;
 
     session::Session &m_session;
 };

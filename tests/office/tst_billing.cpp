@@ -257,6 +257,33 @@ private slots:
         QCOMPARE(f.errorOf([&] { BillingReports(f.session).printJob(Report(report), s); }), refusal);
     }
 
+    // "Faturado?" takes S or N, the only flags a requisition holds; anything else would
+    // read an empty report, so it is refused.
+    void faturadoSOrN_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("refusal");
+        for (const Report r : {Report::GeneralBilling, Report::PlanStatistics}) {
+            const QString name = BillingReports::title(r);
+            QTest::addRow("%s: S", qPrintable(name)) << int(r) << u"S"_qs << QString();
+            QTest::addRow("%s: N", qPrintable(name)) << int(r) << u"N"_qs << QString();
+            QTest::addRow("%s: X refused", qPrintable(name)) << int(r) << u"X"_qs << BillingReports::invalidFaturado();
+            QTest::addRow("%s: blank refused", qPrintable(name)) << int(r) << QString() << BillingReports::invalidFaturado();
+        }
+        QTest::newRow("plan billing has no box") << int(Report::PlanBilling) << QString() << QString();
+    }
+    void faturadoSOrN()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, faturado);
+        QFETCH(QString, refusal);
+        BillingFixture f;
+        ReportSelection s = f.selection(u"UNIMED"_qs, u"01"_qs);
+        s.faturado = faturado;
+        QCOMPARE(f.errorOf([&] { BillingReports(f.session).printJob(Report(report), s); }), refusal);
+    }
+
     // A long report stops where the user cancels it, and says nothing was printed.
     void cancelStops()
     {

@@ -16,6 +16,7 @@ PeriodReportScreen::Definition billingDefinition(session::Session &session, Bill
         };
     if (BillingReports::asksFaturado(report))
         d.faturadoCaption = QStringLiteral("Faturado?");
+    d.check = [report](const ReportSelection &s) { BillingReports::check(report, s); };
     d.print = [&session, report](const ReportSelection &s, const ReportProgress &p) {
         return BillingReports(session).printJob(report, s, p);
     };

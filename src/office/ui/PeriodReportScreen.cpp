@@ -98,6 +98,10 @@ ReportSelection PeriodReportScreen::selection() const
 template<typename Read>
 bool PeriodReportScreen::withProgress(Read read)
 {
+    // A refused entry must not leave a progress window behind: its timer would show it
+    // while the warning is open, over a reading that never starts.
+    if (m_definition.check && !common::guarded(m_session.dialogs(), [&] { m_definition.check(selection()); }))
+        return false;
     QProgressDialog progress(QStringLiteral("Lendo o período..."), QStringLiteral("Cancelar"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     // A short reading never shows the window; one that goes on for a second does.

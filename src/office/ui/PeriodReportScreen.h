@@ -37,6 +37,8 @@ public:
         QString chooserCaption;         // empty: no chooser
         std::function<QList<Choice>()> choices;
         QString faturadoCaption;        // empty: no "Faturado?" box
+        // Optional: refuses (common::Refusal) a selection before any reading starts.
+        std::function<void(const ReportSelection &)> check;
         std::function<reports::PrintJob(const ReportSelection &, const ReportProgress &)> print;
         // Optional: the detail lines and their columns for a CSV file.
         std::function<data::Rows(const ReportSelection &, const ReportProgress &)> detail;
