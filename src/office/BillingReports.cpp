@@ -361,14 +361,17 @@ reports::PrintJob BillingReports::printJob(Report report, const ReportSelection 
         break;
     }
     case Report::ExamStatistics:
+        job.variables.insert(QStringLiteral("escolha"), selection.chosen() ? selection.chosenText : QString());
         job.variables.insert(QStringLiteral("posto"), selection.chosen() ? quotedLiteral(selection.chosenText) : QString());
         break;
     case Report::ExamPlanStatistics:
         job.datasets.insert(QStringLiteral("Vtotais"), grandTotalOf(rows));
         job.variables.insert(QStringLiteral("vconv"), quotedLiteral(selection.chosenText));
+        job.variables.insert(QStringLiteral("escolha"), selection.chosenText);
         break;
     case Report::ExamDoctorStatistics:
         job.variables.insert(QStringLiteral("vmed"), quotedLiteral(selection.chosenText));
+        job.variables.insert(QStringLiteral("escolha"), selection.chosenText);
         break;
     default: break;
     }

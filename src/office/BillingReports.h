@@ -55,7 +55,8 @@ public:
     // every post then).
     static bool choiceRequired(Report report);
     static bool asksFaturado(Report report);
-    // A chooser's text as the report variables posto, vconv and vmed hold it.
+    // A chooser's text as the report variables posto, vconv and vmed hold it (quoted, as
+    // an expression); the pages print the plain text of the variable escolha.
     static QString quotedLiteral(const QString &text);
 
     QList<Choice> choices(Report report) const;

@@ -376,6 +376,8 @@ private slots:
         const qint64 lines = f.count(countSql);
         QVERIFY(lines > 0);
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
+        // Names print as the chooser shows them, never as a quoted literal.
+        QVERIFY2(!text.contains(u"'"_qs + s.chosenText + u"'"_qs), qPrintable(text));
         if (!amountSql.isEmpty()) {
             const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql).toDouble());
             QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));
@@ -482,6 +484,8 @@ private slots:
         };
         const qint64 lines = f.db().scalarInt(countSql, params(countSql));
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
+        // Names print as the chooser shows them, never as a quoted literal.
+        QVERIFY2(!text.contains(u"'"_qs + s.chosenText + u"'"_qs), qPrintable(text));
         if (!amountSql.isEmpty()) {
             const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql, params(amountSql)).toDouble());
             QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));

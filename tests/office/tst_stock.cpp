@@ -13,6 +13,7 @@
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/PdfExport.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 #include <QSemaphore>
@@ -268,6 +269,27 @@ private slots:
         const data::Rows expected = f.db().query(totals);
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(expected.value(0, 0).toInt())), qPrintable(text));
         QVERIFY2(text.contains(StockNumbers::show(expected.value(0, 1).toDouble())), qPrintable(text));
+    }
+
+    // The whole-stock page (printed from the main screen) lays each product on one line
+    // under its titles. With KESTROVA_STOCK_PDF_DIR set the PDF stays there.
+    void wholeStockPrint()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        StockFixture f;
+        QTemporaryDir folder;
+        reports::installTemplates({folder.path()});
+        f.receive(u"A"_qs, u"12,5"_qs);
+        reports::PrintJob job;
+        job.datasets.insert(u"Estoque"_qs, f.db().query(u"select * from estoque order by produto"_qs));
+        job.templatePath = folder.filePath(u"frEstoque.fr3"_qs);
+        const QString keep = qEnvironmentVariable("KESTROVA_STOCK_PDF_DIR");
+        const QString pdf = keep.isEmpty() ? folder.filePath(u"estoque.pdf"_qs) : QDir(keep).filePath(u"frEstoque.pdf"_qs);
+        reports::PdfExport::write(reports::buildReport(job), pdf);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(u"LUVA"_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"Total de registros: 1"_qs), qPrintable(text));
     }
 
     // "Novo Item" numbers after the highest code, not after the count of products.
