@@ -6,6 +6,7 @@
 #include "office/StockNumbers.h"
 #include "office/SupplierStore.h"
 
+#include "DemoLaboratory.h"
 #include "PdfText.h"
 #include "WorkstationSession.h"
 
@@ -290,6 +291,29 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(u"LUVA"_qs), qPrintable(text));
         QVERIFY2(text.contains(u"Total de registros: 1"_qs), qPrintable(text));
+    }
+
+    // The demonstration laboratory can keep stock at once: it has categories to save a
+    // product under and suppliers to receive from.
+    void demonstrationStockUsable()
+    {
+        DemoLaboratory lab;
+        lab.db().exec(u"update senhas set faturamento = 'S' where usuario = 'ANA'"_qs);
+        lab.session().loadRights();
+        ProductStore products(lab.session());
+        const QStringList categories = products.categories();
+        QVERIFY(categories.contains(u"DESCARTÁVEIS"_qs));
+        Product p;
+        p.codProduto = products.nextCode();
+        p.produto = u"LUVA DE PROCEDIMENTO M"_qs;
+        p.categoria = categories.first();
+        p.estoque = u"0"_qs;
+        p.estoqueMin = u"0"_qs;
+        p.ultimoPreco = u"0"_qs;
+        QCOMPARE(ReceptionFixture::errorOf([&] { products.save(p); }), QString());
+        const data::Rows suppliers = SupplierStore(lab.session()).list();
+        QCOMPARE(suppliers.size(), 2);
+        QCOMPARE(suppliers.value(0, u"COD_FORNECEDOR"_qs).toInt() + suppliers.value(1, u"COD_FORNECEDOR"_qs).toInt(), 3);
     }
 
     // "Novo Item" numbers after the highest code, not after the count of products.
