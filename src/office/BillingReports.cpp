@@ -160,6 +160,27 @@ QString BillingReports::templateFile(Report report)
     return {};
 }
 
+QString BillingReports::csvFileName(Report report, const ReportPeriod &period)
+{
+    QString name;
+    switch (report) {
+    case Report::PlanBilling: name = QStringLiteral("faturamento-convenio"); break;
+    case Report::GeneralBilling: name = QStringLiteral("faturamento-geral"); break;
+    case Report::PostBilling: name = QStringLiteral("faturamento-posto"); break;
+    case Report::PlanStatistics: name = QStringLiteral("estatistica-convenio"); break;
+    case Report::ExamStatistics: name = QStringLiteral("estatistica-exames"); break;
+    case Report::ExamPlanStatistics: name = QStringLiteral("estatistica-exames-convenio"); break;
+    case Report::ExamDoctorStatistics: name = QStringLiteral("estatistica-exames-medico"); break;
+    case Report::DailyPatients: name = QStringLiteral("estatistica-paciente-dia"); break;
+    }
+    // A whole calendar month reads as the month; any other period by its two days.
+    const bool wholeMonth = period.from.day() == 1 && period.to == period.from.addMonths(1).addDays(-1);
+    if (wholeMonth)
+        return name + u'-' + period.from.toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".csv");
+    return name + u'-' + period.from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-a-")
+           + period.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+}
+
 QString BillingReports::title(Report report)
 {
     switch (report) {

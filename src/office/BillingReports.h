@@ -46,6 +46,9 @@ public:
     }
     static QString templateFile(Report report);
     static QString title(Report report);
+    // The file name a CSV of the period is offered under: the report and its period
+    // ("faturamento-convenio-2026-12.csv" for December, the two days otherwise).
+    static QString csvFileName(Report report, const ReportPeriod &period);
     // The dataset whose rows are the printed detail (and the CSV file's lines).
     static QString detailDataset(Report report);
     static QList<CsvColumn> csvColumns(Report report);

@@ -284,6 +284,33 @@ private slots:
         QCOMPARE(f.errorOf([&] { BillingReports(f.session).printJob(Report(report), s); }), refusal);
     }
 
+    // The CSV file is offered under the report's and the period's names.
+    void csvFileName_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plan billing, December") << int(Report::PlanBilling) << QDate(2026, 12, 1) << QDate(2026, 12, 31)
+                                                << u"faturamento-convenio-2026-12.csv"_qs;
+        QTest::newRow("post billing, February of a leap year") << int(Report::PostBilling) << QDate(2028, 2, 1)
+                                                               << QDate(2028, 2, 29) << u"faturamento-posto-2028-02.csv"_qs;
+        QTest::newRow("exams by plan, part of a month") << int(Report::ExamPlanStatistics) << QDate(2026, 12, 1)
+                                                        << QDate(2026, 12, 15)
+                                                        << u"estatistica-exames-convenio-2026-12-01-a-2026-12-15.csv"_qs;
+        QTest::newRow("patients by day, across months") << int(Report::DailyPatients) << QDate(2026, 11, 20)
+                                                        << QDate(2026, 12, 5)
+                                                        << u"estatistica-paciente-dia-2026-11-20-a-2026-12-05.csv"_qs;
+    }
+    void csvFileName()
+    {
+        QFETCH(int, report);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, name);
+        QCOMPARE(BillingReports::csvFileName(Report(report), {from, to}), name);
+    }
+
     // A long report stops where the user cancels it, and says nothing was printed.
     void cancelStops()
     {

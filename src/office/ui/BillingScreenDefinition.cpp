@@ -24,7 +24,7 @@ PeriodReportScreen::Definition billingDefinition(session::Session &session, Bill
         return BillingReports(session).detail(report, s, p);
     };
     d.csvColumns = BillingReports::csvColumns(report);
-    d.csvName = BillingReports::templateFile(report).section(u'.', 0, 0);
+    d.csvName = [report](const ReportSelection &s) { return BillingReports::csvFileName(report, s.period); };
     return d;
 }
 

@@ -127,7 +127,7 @@ void PeriodReportScreen::saveCsv()
     if (!withProgress([&](const ReportProgress &p) { rows = m_definition.detail(selection(), p); }))
         return;
     const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(m_definition.csvName + QStringLiteral(".csv"));
+                              .filePath(m_definition.csvName(selection()));
     const QString path = m_session.dialogs().chooseSaveFile(QStringLiteral("Salvar CSV"),
                                                             QStringLiteral("Planilha (*.csv)"), start);
     if (path.isEmpty())

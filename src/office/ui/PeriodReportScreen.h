@@ -43,7 +43,7 @@ public:
         // Optional: the detail lines and their columns for a CSV file.
         std::function<data::Rows(const ReportSelection &, const ReportProgress &)> detail;
         QList<CsvColumn> csvColumns;
-        QString csvName;                // file name offered, without ".csv"
+        std::function<QString(const ReportSelection &)> csvName; // file name offered
     };
 
     PeriodReportScreen(session::Session &session, Definition definition, QWidget *parent = nullptr);
