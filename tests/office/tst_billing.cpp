@@ -2,6 +2,7 @@
 #include "PdfText.h"
 
 #include "office/BillingReports.h"
+#include "office/MoneyAxis.h"
 #include "office/CsvFile.h"
 
 #include "demo/DemoLaboratory.h"
@@ -309,6 +310,30 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QString, name);
         QCOMPARE(BillingReports::csvFileName(Report(report), {from, to}), name);
+    }
+
+    // The plan billing chart's value axis: whole-real steps of 1, 2 or 5 times a power of
+    // ten, room above the tallest month, and 0 and 1 when there is nothing to draw.
+    void moneyAxis_data()
+    {
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("nothing to draw: 0 and 1") << 0.0 << 1.0 << 2;
+        QTest::newRow("centavos only") << 0.5 << 1.0 << 2;
+        QTest::newRow("4,00: steps of 1") << 4.0 << 5.0 << 6;
+        QTest::newRow("30,50: steps of 10") << 30.5 << 40.0 << 5;
+        QTest::newRow("1.234,56: steps of 500") << 1234.56 << 1500.0 << 4;
+        QTest::newRow("87.000: steps of 50.000") << 87000.0 << 150000.0 << 4;
+    }
+    void moneyAxis()
+    {
+        QFETCH(double, highest);
+        QFETCH(double, top);
+        QFETCH(int, ticks);
+        const MoneyAxis axis = MoneyAxis::forHighest(highest);
+        QCOMPARE(axis.top, top);
+        QCOMPARE(axis.ticks, ticks);
     }
 
     // A long report stops where the user cancels it, and says nothing was printed.
