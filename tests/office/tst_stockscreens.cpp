@@ -61,17 +61,18 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("faturado");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus"); // the box the cursor goes to; empty: not looked at
         const QString invalid = office::ReportPeriod::invalid();
         const QString reversed = office::ReportPeriod::reversed();
-        QTest::newRow("post billing, no post") << u"MainForm1"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << QString() << invalid;
-        QTest::newRow("plan statistics, end before start") << u"FrmDataConv2"_qs << u"31/12/2026"_qs << u"01/12/2026"_qs << QString() << reversed;
-        QTest::newRow("exams by plan, blank end") << u"FrmEstExameConv"_qs << u"01/12/2026"_qs << QString() << QString() << invalid;
-        QTest::newRow("patients by day, end before start") << u"FrmEstPac"_qs << u"31/12/2026"_qs << u"01/12/2026"_qs << QString() << reversed;
+        QTest::newRow("post billing, no post") << u"MainForm1"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << QString() << invalid << u"cbEscolha"_qs;
+        QTest::newRow("plan statistics, end before start") << u"FrmDataConv2"_qs << u"31/12/2026"_qs << u"01/12/2026"_qs << QString() << reversed << QString();
+        QTest::newRow("exams by plan, blank end") << u"FrmEstExameConv"_qs << u"01/12/2026"_qs << QString() << QString() << invalid << u"edDataFinal"_qs;
+        QTest::newRow("patients by day, end before start") << u"FrmEstPac"_qs << u"31/12/2026"_qs << u"01/12/2026"_qs << QString() << reversed << QString();
         QTest::newRow("general billing, Faturado X") << u"FrmDataConv1"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << u"X"_qs
-                                                     << office::BillingReports::invalidFaturado();
+                                                     << office::BillingReports::invalidFaturado() << QString();
         QTest::newRow("plan statistics, Faturado blank") << u"FrmDataConv2"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << u""_qs
-                                                         << office::BillingReports::invalidFaturado();
-        QTest::newRow("stock receipts, blank start") << u"FrmEstEntrada"_qs << QString() << u"31/12/2026"_qs << QString() << invalid;
+                                                         << office::BillingReports::invalidFaturado() << QString();
+        QTest::newRow("stock receipts, blank start") << u"FrmEstEntrada"_qs << QString() << u"31/12/2026"_qs << QString() << invalid << u"edDataInicio"_qs;
     }
     void refusedEntryStartsNoWork()
     {
@@ -80,8 +81,10 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, faturado);
         QFETCH(QString, message);
+        QFETCH(QString, focus);
         ScreenFixture f;
         int windowsMade = -1;
+        QString focused;
         whenModalOpens([&](QWidget *modal) {
             child<DateField>(modal, "edDataInicio")->setText(from);
             child<DateField>(modal, "edDataFinal")->setText(to);
@@ -92,12 +95,15 @@ private slots:
             child<QPushButton>(modal, "btnImprimir")->click();
             modal->removeEventFilter(&counter);
             windowsMade = counter.added;
+            focused = modal->focusWidget() ? modal->focusWidget()->objectName() : QString();
             modal->close();
         });
         f.screens.open(name, f.session, nullptr);
         QCOMPARE(f.dialogs.texts(), QStringList{message});
         QCOMPARE(windowsMade, 0);
         QVERIFY(f.dialogs.previews.isEmpty());
+        if (!focus.isEmpty())
+            QCOMPARE(focused, focus);
     }
 
     // Every stock, billing and statistics screen opens from its menu name and fits a

@@ -61,6 +61,8 @@ protected:
 private:
     void print();
     void saveCsv();
+    // After a refused entry: the cursor goes to the first box left empty.
+    void focusWhatIsMissing();
     // Runs a reading with a progress window that can cancel it.
     template<typename Read>
     bool withProgress(Read read);
