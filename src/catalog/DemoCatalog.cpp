@@ -470,6 +470,24 @@ void DemoCatalog::write(data::Executor &tx, const QString &codnet)
                  {u"vcodnet"_s, codnet}});
     }
 
+    // Stock: a product is saved only with a category, so the demonstration brings a few,
+    // and suppliers to receive from.
+    for (const QString &category : {u"DESCARTÁVEIS"_s, u"MATERIAL DE COLETA"_s, u"REAGENTES"_s, u"EXPEDIENTE"_s})
+        insertIfMissing(tx, u"Select count(*) from categoria where descricao = :vnome"_s,
+                        u"insert into categoria (descricao, codnet) values (:vnome, :vcodnet)"_s,
+                        {{u"vnome"_s, category}, {u"vcodnet"_s, codnet}});
+    const QList<QStringList> suppliers{
+        {u"LABSUL DISTRIBUIDORA DE PRODUTOS PARA LABORATÓRIO LTDA"_s, u"RIBEIRÃO PRETO"_s, u"SP"_s,
+         u"MARCOS"_s, u"(16)3621-0000"_s},
+        {u"DIAGNÓSTICA PAULISTA REAGENTES S.A."_s, u"CAMPINAS"_s, u"SP"_s, u"FERNANDA"_s, u"(19)3232-1000"_s}};
+    for (const QStringList &f : suppliers)
+        insertIfMissing(tx, u"Select count(*) from fornecedor where nome = :vnome"_s,
+                        u"insert into fornecedor (cod_fornecedor, nome, cidade, uf, contato, tel, codnet) "
+                        u"values ((select coalesce(max(cod_fornecedor), 0) + 1 from fornecedor), :vnome, :vcidade, :vuf, "
+                        u":vcontato, :vtel, :vcodnet)"_s,
+                        {{u"vnome"_s, f[0]}, {u"vcidade"_s, f[1]}, {u"vuf"_s, f[2]}, {u"vcontato"_s, f[3]},
+                         {u"vtel"_s, f[4]}, {u"vcodnet"_s, codnet}});
+
     const QList<Exam> all = exams();
     for (const Exam &e : all) {
         data::Params p{{u"vcod"_s, e.code},       {u"vnome"_s, e.name},       {u"vsecao"_s, e.section},

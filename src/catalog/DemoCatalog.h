@@ -8,8 +8,9 @@ namespace catalog {
 
 // The demonstration laboratory: a clinical laboratory's catalog (sections, materials,
 // tubes, about forty exams with their report lines, reference texts, limits and
-// formulas, abbreviations, groups, two price tables, three plans, professionals and a
-// company) written into a database that has no exams yet. Loaded only on request.
+// formulas, abbreviations, groups, two price tables, three plans, professionals, a
+// company, and the stock's categories and suppliers) written into a database that has no
+// exams yet. Loaded only on request.
 class DemoCatalog
 {
 public:

@@ -1,5 +1,7 @@
 #include "office/AppointmentService.h"
 
+#include "office/ReportPeriod.h"
+
 #include "reception/CatalogLookup.h"
 
 #include "common/AgeText.h"
@@ -146,8 +148,7 @@ void AppointmentService::remove(qint64 id)
 
 reports::PrintJob AppointmentService::printJob(const QDate &from, const QDate &to) const
 {
-    if (!from.isValid() || !to.isValid())
-        throw common::Refusal(invalidPeriod());
+    ReportPeriod{from, to}.check();
     reports::PrintJob job;
     job.datasets.insert(QStringLiteral("Estatdia"),
                         m_session.db().query(QStringLiteral("Select  * from agenda where data_agenda >= :idata and "

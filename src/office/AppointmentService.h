@@ -22,9 +22,12 @@ public:
 
     static QString knownPersonQuestion() { return QStringLiteral("Paciente já tem cadastro no Laboratório?"); }
     static QString invalidBirth() { return QStringLiteral("Data de nascimento inválida!"); }
+    static QString invalidAppointmentDate()
+    {
+        return QStringLiteral("Data agendada inválida! Digite o dia no formato dd/mm/aaaa.");
+    }
     static QString sexRequired() { return QStringLiteral("Preenchimento do sexo é obrigatório!"); }
     static QString incomplete() { return QStringLiteral("Cadastro incompleto ou inválido!"); }
-    static QString invalidPeriod() { return QStringLiteral("digite uma data válida!"); }
     static QString deleteQuestion(const QString &nome)
     {
         return QStringLiteral("Excluir o cadastro de ") + nome + QStringLiteral(" ?");

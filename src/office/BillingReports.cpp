@@ -160,6 +160,27 @@ QString BillingReports::templateFile(Report report)
     return {};
 }
 
+QString BillingReports::csvFileName(Report report, const ReportPeriod &period)
+{
+    QString name;
+    switch (report) {
+    case Report::PlanBilling: name = QStringLiteral("faturamento-convenio"); break;
+    case Report::GeneralBilling: name = QStringLiteral("faturamento-geral"); break;
+    case Report::PostBilling: name = QStringLiteral("faturamento-posto"); break;
+    case Report::PlanStatistics: name = QStringLiteral("estatistica-convenio"); break;
+    case Report::ExamStatistics: name = QStringLiteral("estatistica-exames"); break;
+    case Report::ExamPlanStatistics: name = QStringLiteral("estatistica-exames-convenio"); break;
+    case Report::ExamDoctorStatistics: name = QStringLiteral("estatistica-exames-medico"); break;
+    case Report::DailyPatients: name = QStringLiteral("estatistica-paciente-dia"); break;
+    }
+    // A whole calendar month reads as the month; any other period by its two days.
+    const bool wholeMonth = period.from.day() == 1 && period.to == period.from.addMonths(1).addDays(-1);
+    if (wholeMonth)
+        return name + u'-' + period.from.toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".csv");
+    return name + u'-' + period.from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("-a-")
+           + period.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+}
+
 QString BillingReports::title(Report report)
 {
     switch (report) {
@@ -279,11 +300,14 @@ QList<BillingReports::Choice> BillingReports::choices(Report report) const
     return list;
 }
 
-void BillingReports::check(Report report, const ReportSelection &selection) const
+void BillingReports::check(Report report, const ReportSelection &selection)
 {
     selection.period.check();
     if (choiceRequired(report) && !selection.chosen())
         throw common::Refusal(ReportPeriod::invalid());
+    // The requisitions hold only S or N: any other letter would print an empty report.
+    if (asksFaturado(report) && selection.faturado != QLatin1String("S") && selection.faturado != QLatin1String("N"))
+        throw common::Refusal(invalidFaturado());
 }
 
 data::Rows BillingReports::detail(Report report, const ReportSelection &selection, const ReportProgress &progress) const
@@ -358,14 +382,17 @@ reports::PrintJob BillingReports::printJob(Report report, const ReportSelection 
         break;
     }
     case Report::ExamStatistics:
+        job.variables.insert(QStringLiteral("escolha"), selection.chosen() ? selection.chosenText : QString());
         job.variables.insert(QStringLiteral("posto"), selection.chosen() ? quotedLiteral(selection.chosenText) : QString());
         break;
     case Report::ExamPlanStatistics:
         job.datasets.insert(QStringLiteral("Vtotais"), grandTotalOf(rows));
         job.variables.insert(QStringLiteral("vconv"), quotedLiteral(selection.chosenText));
+        job.variables.insert(QStringLiteral("escolha"), selection.chosenText);
         break;
     case Report::ExamDoctorStatistics:
         job.variables.insert(QStringLiteral("vmed"), quotedLiteral(selection.chosenText));
+        job.variables.insert(QStringLiteral("escolha"), selection.chosenText);
         break;
     default: break;
     }

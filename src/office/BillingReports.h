@@ -40,8 +40,15 @@ public:
     explicit BillingReports(session::Session &session);
 
     static QString cancelled() { return QStringLiteral("Relatório interrompido: nada foi impresso."); }
+    static QString invalidFaturado()
+    {
+        return QStringLiteral("Faturado? aceita só S (faturado ao convênio) ou N (pago pelo paciente).");
+    }
     static QString templateFile(Report report);
     static QString title(Report report);
+    // The file name a CSV of the period is offered under: the report and its period
+    // ("faturamento-convenio-2026-12.csv" for December, the two days otherwise).
+    static QString csvFileName(Report report, const ReportPeriod &period);
     // The dataset whose rows are the printed detail (and the CSV file's lines).
     static QString detailDataset(Report report);
     static QList<CsvColumn> csvColumns(Report report);
@@ -51,7 +58,8 @@ public:
     // every post then).
     static bool choiceRequired(Report report);
     static bool asksFaturado(Report report);
-    // A chooser's text as the report variables posto, vconv and vmed hold it.
+    // A chooser's text as the report variables posto, vconv and vmed hold it (quoted, as
+    // an expression); the pages print the plain text of the variable escolha.
     static QString quotedLiteral(const QString &text);
 
     QList<Choice> choices(Report report) const;
@@ -65,8 +73,12 @@ public:
     // end with lastMonth's month, oldest first, months without billing as 0.
     QList<QPair<QDate, double>> monthlyBilling(const QString &planName, const QDate &lastMonth) const;
 
+    // Refuses (common::Refusal) a selection the report cannot read: a blank or reversed
+    // period, nothing chosen where a choice is needed, a "Faturado?" other than S or N.
+    // Screens call it before they start reading, so a refused entry starts no work.
+    static void check(Report report, const ReportSelection &selection);
+
 private:
-    void check(Report report, const ReportSelection &selection) const;
 
     session::Session &m_session;
 };

@@ -208,6 +208,10 @@ reports::PrintJob QuoteService::printJob(qint64 number) const
     if (job.datasets.value(QStringLiteral("frxOrcam")).isEmpty())
         throw common::Refusal(nothingToPrint());
     job.datasets.insert(QStringLiteral("frxLab"), m_session.laboratoryRecord());
+    // The header keeps only the plan's code; the person reading the quote knows the name.
+    job.datasets.insert(QStringLiteral("frxConv"),
+                        db.query(QStringLiteral("Select nome From convenio where c_conv = :vcod"),
+                                 {{QStringLiteral("vcod"), job.datasets.value(QStringLiteral("frxOrcam")).value(0, QStringLiteral("CONV"))}}));
     job.templatePath = m_session.templatePath(QStringLiteral("frOrcam.fr3"));
     job.title = QStringLiteral("Orçamento");
     return job;

@@ -80,6 +80,7 @@ int main(int argc, char *argv[])
     office::FrmFaturamentoConvenio billing(session);
     billing.findChild<DateField *>(u"edDataInicio"_qs)->setText(u"01/12/2026"_qs);
     billing.findChild<DateField *>(u"edDataFinal"_qs)->setText(u"31/12/2026"_qs);
+    saveScreenshot(billing, folder, u"MainForm-sem-convenio"_qs);
     auto *plan = billing.findChild<QComboBox *>(u"cbEscolha"_qs);
     plan->setCurrentIndex(plan->findText(u"UNIMED"_qs));
     saveScreenshot(billing, folder, u"MainForm"_qs);

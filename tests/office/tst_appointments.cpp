@@ -3,6 +3,7 @@
 #include "PdfText.h"
 
 #include "office/AppointmentService.h"
+#include "office/ReportPeriod.h"
 
 #include "catalog/DemoCatalog.h"
 #include "reports/ReportBuilder.h"
@@ -77,19 +78,22 @@ private slots:
         QCOMPARE(job.variables.value(u"fdata"_qs).toDate(), to);
     }
 
-    void blankPeriodRefused_data()
+    void wrongPeriodRefused_data()
     {
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::newRow("no start") << QDate() << QDate(2026, 3, 31);
-        QTest::newRow("no end") << QDate(2026, 3, 1) << QDate();
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no start") << QDate() << QDate(2026, 3, 31) << office::ReportPeriod::invalid();
+        QTest::newRow("no end") << QDate(2026, 3, 1) << QDate() << office::ReportPeriod::invalid();
+        QTest::newRow("start after end") << QDate(2026, 4, 1) << QDate(2026, 3, 31) << office::ReportPeriod::reversed();
     }
-    void blankPeriodRefused()
+    void wrongPeriodRefused()
     {
         QFETCH(QDate, from);
         QFETCH(QDate, to);
+        QFETCH(QString, message);
         AgendaFixture f;
-        QCOMPARE(ReceptionFixture::errorOf([&] { f.service.printJob(from, to); }), AppointmentService::invalidPeriod());
+        QCOMPARE(ReceptionFixture::errorOf([&] { f.service.printJob(from, to); }), message);
     }
 
     // "Idade" from the birth date on today's date, by the reception's rule.

@@ -2,6 +2,7 @@
 #include "PdfText.h"
 
 #include "office/BillingReports.h"
+#include "office/MoneyAxis.h"
 #include "office/CsvFile.h"
 
 #include "demo/DemoLaboratory.h"
@@ -257,6 +258,84 @@ private slots:
         QCOMPARE(f.errorOf([&] { BillingReports(f.session).printJob(Report(report), s); }), refusal);
     }
 
+    // "Faturado?" takes S or N, the only flags a requisition holds; anything else would
+    // read an empty report, so it is refused.
+    void faturadoSOrN_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("refusal");
+        for (const Report r : {Report::GeneralBilling, Report::PlanStatistics}) {
+            const QString name = BillingReports::title(r);
+            QTest::addRow("%s: S", qPrintable(name)) << int(r) << u"S"_qs << QString();
+            QTest::addRow("%s: N", qPrintable(name)) << int(r) << u"N"_qs << QString();
+            QTest::addRow("%s: X refused", qPrintable(name)) << int(r) << u"X"_qs << BillingReports::invalidFaturado();
+            QTest::addRow("%s: blank refused", qPrintable(name)) << int(r) << QString() << BillingReports::invalidFaturado();
+        }
+        QTest::newRow("plan billing has no box") << int(Report::PlanBilling) << QString() << QString();
+    }
+    void faturadoSOrN()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, faturado);
+        QFETCH(QString, refusal);
+        BillingFixture f;
+        ReportSelection s = f.selection(u"UNIMED"_qs, u"01"_qs);
+        s.faturado = faturado;
+        QCOMPARE(f.errorOf([&] { BillingReports(f.session).printJob(Report(report), s); }), refusal);
+    }
+
+    // The CSV file is offered under the report's and the period's names.
+    void csvFileName_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plan billing, December") << int(Report::PlanBilling) << QDate(2026, 12, 1) << QDate(2026, 12, 31)
+                                                << u"faturamento-convenio-2026-12.csv"_qs;
+        QTest::newRow("post billing, February of a leap year") << int(Report::PostBilling) << QDate(2028, 2, 1)
+                                                               << QDate(2028, 2, 29) << u"faturamento-posto-2028-02.csv"_qs;
+        QTest::newRow("exams by plan, part of a month") << int(Report::ExamPlanStatistics) << QDate(2026, 12, 1)
+                                                        << QDate(2026, 12, 15)
+                                                        << u"estatistica-exames-convenio-2026-12-01-a-2026-12-15.csv"_qs;
+        QTest::newRow("patients by day, across months") << int(Report::DailyPatients) << QDate(2026, 11, 20)
+                                                        << QDate(2026, 12, 5)
+                                                        << u"estatistica-paciente-dia-2026-11-20-a-2026-12-05.csv"_qs;
+    }
+    void csvFileName()
+    {
+        QFETCH(int, report);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, name);
+        QCOMPARE(BillingReports::csvFileName(Report(report), {from, to}), name);
+    }
+
+    // The plan billing chart's value axis: whole-real steps of 1, 2 or 5 times a power of
+    // ten, room above the tallest month, and 0 and 1 when there is nothing to draw.
+    void moneyAxis_data()
+    {
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("nothing to draw: 0 and 1") << 0.0 << 1.0 << 2;
+        QTest::newRow("centavos only") << 0.5 << 1.0 << 2;
+        QTest::newRow("4,00: steps of 1") << 4.0 << 5.0 << 6;
+        QTest::newRow("30,50: steps of 10") << 30.5 << 40.0 << 5;
+        QTest::newRow("1.234,56: steps of 500") << 1234.56 << 1500.0 << 4;
+        QTest::newRow("87.000: steps of 50.000") << 87000.0 << 150000.0 << 4;
+    }
+    void moneyAxis()
+    {
+        QFETCH(double, highest);
+        QFETCH(double, top);
+        QFETCH(int, ticks);
+        const MoneyAxis axis = MoneyAxis::forHighest(highest);
+        QCOMPARE(axis.top, top);
+        QCOMPARE(axis.ticks, ticks);
+    }
+
     // A long report stops where the user cancels it, and says nothing was printed.
     void cancelStops()
     {
@@ -349,6 +428,8 @@ private slots:
         const qint64 lines = f.count(countSql);
         QVERIFY(lines > 0);
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
+        // Names print as the chooser shows them, never as a quoted literal.
+        QVERIFY2(!text.contains(u"'"_qs + s.chosenText + u"'"_qs), qPrintable(text));
         if (!amountSql.isEmpty()) {
             const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql).toDouble());
             QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));
@@ -455,6 +536,8 @@ private slots:
         };
         const qint64 lines = f.db().scalarInt(countSql, params(countSql));
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(lines)), qPrintable(text));
+        // Names print as the chooser shows them, never as a quoted literal.
+        QVERIFY2(!text.contains(u"'"_qs + s.chosenText + u"'"_qs), qPrintable(text));
         if (!amountSql.isEmpty()) {
             const QString amount = common::formatMoneyGrouped(f.db().scalar(amountSql, params(amountSql)).toDouble());
             QVERIFY2(text.contains(amount), qPrintable(amount + u"\n"_qs + text));

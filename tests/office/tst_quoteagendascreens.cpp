@@ -180,6 +180,50 @@ private slots:
             QCOMPARE(f.db().scalar(u"select coalesce(paciente, '') from agenda"_qs).toString(), paciente);
     }
 
+    // A typed day that is no date is refused by name on both screens and nothing is
+    // stored; a blank appointment date is still stored as typed.
+    void impossibleDateRefused_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString agenda = AppointmentService::invalidAppointmentDate();
+        const QString birth = AppointmentService::invalidBirth();
+        QTest::newRow("new: 32/13/2026 scheduled") << false << u"edDATA_AGENDA"_qs << u"32/13/2026"_qs << agenda;
+        QTest::newRow("new: 31/02 born") << false << u"edDATA_NASC"_qs << u"31/02/2020"_qs << birth;
+        QTest::newRow("edit: 32/13/2026 scheduled") << true << u"edDATA_AGENDA"_qs << u"32/13/2026"_qs << agenda;
+        QTest::newRow("new: blank scheduled date stored") << false << u"edDATA_AGENDA"_qs << QString() << QString();
+    }
+    void impossibleDateRefused()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Fixture f;
+        AppointmentService service(f.session);
+        const QDate kept(2026, 3, 2);
+        const qint64 id = editing ? service.insert({{u"NOME"_qs, u"PAULO"_qs}, {u"DATA_AGENDA"_qs, kept}}) : 0;
+        std::unique_ptr<QDialog> screen;
+        if (editing)
+            screen = std::make_unique<FrmAgendaEdit>(f.session, id);
+        else
+            screen = std::make_unique<FrmAgenda>(f.session, false, nullptr);
+        child<QLineEdit>(screen.get(), "edNOME")->setText(u"PEDRO"_qs);
+        child<QLineEdit>(screen.get(), "edSEXO")->setText(u"M"_qs);
+        child<DateField>(screen.get(), qPrintable(field))->setText(typed);
+        child<QPushButton>(screen.get(), "btnGravar")->click();
+        QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        const qint64 rows = f.count(u"select count(*) from agenda"_qs);
+        if (editing) {
+            QCOMPARE(rows, qint64(1));
+            QCOMPARE(service.read(id).text(0, u"NOME"_qs), u"PAULO"_qs);
+        } else {
+            QCOMPARE(rows, qint64(message.isEmpty() ? 1 : 0));
+        }
+    }
+
     // Leaving the birth date computes the age; a blank date and an empty sex are refused.
     void fieldChecks_data()
     {

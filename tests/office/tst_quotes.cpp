@@ -412,6 +412,8 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(u"MARIA DAS DORES"_qs), qPrintable(text));
         QVERIFY2(text.contains(u"Orçamento nº %1"_qs.arg(n)), qPrintable(text));
+        const QString planName = plans.text(0, u"NOME"_qs).trimmed();
+        QVERIFY2(text.contains(u"Convênio: %1 (%2)"_qs.arg(planName, conv)), qPrintable(text));
         const data::Rows lines = service.exams(n);
         for (int i = 0; i < lines.size(); ++i) {
             QVERIFY2(text.contains(lines.text(i, u"DESCRICAO"_qs)), qPrintable(text));

@@ -6,6 +6,7 @@
 #include "office/StockNumbers.h"
 #include "office/SupplierStore.h"
 
+#include "DemoLaboratory.h"
 #include "PdfText.h"
 #include "WorkstationSession.h"
 
@@ -13,6 +14,7 @@
 #include "reports/TemplateInstaller.h"
 #include "reports/engine/PdfExport.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 #include <QSemaphore>
@@ -268,6 +270,50 @@ private slots:
         const data::Rows expected = f.db().query(totals);
         QVERIFY2(text.contains(u"Total de registros: %1"_qs.arg(expected.value(0, 0).toInt())), qPrintable(text));
         QVERIFY2(text.contains(StockNumbers::show(expected.value(0, 1).toDouble())), qPrintable(text));
+    }
+
+    // The whole-stock page (printed from the main screen) lays each product on one line
+    // under its titles. With KESTROVA_STOCK_PDF_DIR set the PDF stays there.
+    void wholeStockPrint()
+    {
+        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        StockFixture f;
+        QTemporaryDir folder;
+        reports::installTemplates({folder.path()});
+        f.receive(u"A"_qs, u"12,5"_qs);
+        reports::PrintJob job;
+        job.datasets.insert(u"Estoque"_qs, f.db().query(u"select * from estoque order by produto"_qs));
+        job.templatePath = folder.filePath(u"frEstoque.fr3"_qs);
+        const QString keep = qEnvironmentVariable("KESTROVA_STOCK_PDF_DIR");
+        const QString pdf = keep.isEmpty() ? folder.filePath(u"estoque.pdf"_qs) : QDir(keep).filePath(u"frEstoque.pdf"_qs);
+        reports::PdfExport::write(reports::buildReport(job), pdf);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(u"LUVA"_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"Total de registros: 1"_qs), qPrintable(text));
+    }
+
+    // The demonstration laboratory can keep stock at once: it has categories to save a
+    // product under and suppliers to receive from.
+    void demonstrationStockUsable()
+    {
+        DemoLaboratory lab;
+        lab.db().exec(u"update senhas set faturamento = 'S' where usuario = 'ANA'"_qs);
+        lab.session().loadRights();
+        ProductStore products(lab.session());
+        const QStringList categories = products.categories();
+        QVERIFY(categories.contains(u"DESCARTÁVEIS"_qs));
+        Product p;
+        p.codProduto = products.nextCode();
+        p.produto = u"LUVA DE PROCEDIMENTO M"_qs;
+        p.categoria = categories.first();
+        p.estoque = u"0"_qs;
+        p.estoqueMin = u"0"_qs;
+        p.ultimoPreco = u"0"_qs;
+        QCOMPARE(ReceptionFixture::errorOf([&] { products.save(p); }), QString());
+        const data::Rows suppliers = SupplierStore(lab.session()).list();
+        QCOMPARE(suppliers.size(), 2);
+        QCOMPARE(suppliers.value(0, u"COD_FORNECEDOR"_qs).toInt() + suppliers.value(1, u"COD_FORNECEDOR"_qs).toInt(), 3);
     }
 
     // "Novo Item" numbers after the highest code, not after the count of products.

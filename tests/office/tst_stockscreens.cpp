@@ -2,6 +2,8 @@
 #include "ScreenTestHelpers.h"
 
 #include "common/ui/DateField.h"
+#include "office/BillingReports.h"
+#include "office/ReportPeriod.h"
 #include "office/StockMovements.h"
 #include "office/ui/FrmFaturamentoConvenio.h"
 #include "office/ui/OfficeScreens.h"
@@ -32,12 +34,78 @@ struct ScreenFixture : ReceptionFixture
     }
 };
 
+// Counts the objects given to a widget while it is watched.
+struct ChildCounter : QObject
+{
+    int added = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            ++added;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestStockScreens : public QObject
 {
     Q_OBJECT
 private slots:
+    // A refused entry is told at once and starts no reading: no progress window is made
+    // (one left behind would show itself over the warning and never finish).
+    void refusedEntryStartsNoWork_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("faturado");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus"); // the box the cursor goes to; empty: not looked at
+        const QString invalid = office::ReportPeriod::invalid();
+        const QString reversed = office::ReportPeriod::reversed();
+        QTest::newRow("post billing, no post") << u"MainForm1"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << QString() << invalid << u"cbEscolha"_qs;
+        QTest::newRow("plan statistics, end before start") << u"FrmDataConv2"_qs << u"31/12/2026"_qs << u"01/12/2026"_qs << QString() << reversed << QString();
+        QTest::newRow("exams by plan, blank end") << u"FrmEstExameConv"_qs << u"01/12/2026"_qs << QString() << QString() << invalid << u"edDataFinal"_qs;
+        QTest::newRow("patients by day, end before start") << u"FrmEstPac"_qs << u"31/12/2026"_qs << u"01/12/2026"_qs << QString() << reversed << QString();
+        QTest::newRow("general billing, Faturado X") << u"FrmDataConv1"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << u"X"_qs
+                                                     << office::BillingReports::invalidFaturado() << QString();
+        QTest::newRow("plan statistics, Faturado blank") << u"FrmDataConv2"_qs << u"01/12/2026"_qs << u"31/12/2026"_qs << u""_qs
+                                                         << office::BillingReports::invalidFaturado() << QString();
+        QTest::newRow("stock receipts, blank start") << u"FrmEstEntrada"_qs << QString() << u"31/12/2026"_qs << QString() << invalid << u"edDataInicio"_qs;
+    }
+    void refusedEntryStartsNoWork()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, faturado);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        ScreenFixture f;
+        int windowsMade = -1;
+        QString focused;
+        whenModalOpens([&](QWidget *modal) {
+            child<DateField>(modal, "edDataInicio")->setText(from);
+            child<DateField>(modal, "edDataFinal")->setText(to);
+            if (!faturado.isNull())
+                child<QLineEdit>(modal, "edFaturado")->setText(faturado);
+            ChildCounter counter;
+            modal->installEventFilter(&counter);
+            child<QPushButton>(modal, "btnImprimir")->click();
+            modal->removeEventFilter(&counter);
+            windowsMade = counter.added;
+            focused = modal->focusWidget() ? modal->focusWidget()->objectName() : QString();
+            modal->close();
+        });
+        f.screens.open(name, f.session, nullptr);
+        QCOMPARE(f.dialogs.texts(), QStringList{message});
+        QCOMPARE(windowsMade, 0);
+        QVERIFY(f.dialogs.previews.isEmpty());
+        if (!focus.isEmpty())
+            QCOMPARE(focused, focus);
+    }
+
     // Every stock, billing and statistics screen opens from its menu name and fits a
     // 1024 x 600 display.
     void opensAndFitsSmallDisplay_data()

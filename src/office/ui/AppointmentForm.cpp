@@ -4,6 +4,7 @@
 
 #include "common/ui/FocusLeave.h"
 #include "common/Dialogs.h"
+#include "common/UserError.h"
 #include "common/ui/DateField.h"
 #include "common/ui/Masks.h"
 #include "common/ui/UpperCase.h"
@@ -27,6 +28,15 @@ QVariant maskedValue(const QLineEdit *edit)
     QString digits = edit->text();
     digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     return digits.isEmpty() ? QVariant(QString()) : QVariant(edit->text());
+}
+
+// A day typed that is no calendar day (32/13/2026) cannot be stored: it would be kept as
+// no date at all, and the appointment would vanish from every printed period.
+QVariant typedDate(const DateField *field, const QString &refusal)
+{
+    if (!field->isBlank() && !field->date().isValid())
+        throw common::Refusal(refusal);
+    return field->date();
 }
 
 
@@ -170,8 +180,8 @@ QVariantMap AppointmentForm::values() const
     QVariantMap values;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         values.insert(it.key(), it.value()->inputMask().isEmpty() ? QVariant(it.value()->text()) : maskedValue(it.value()));
-    values.insert(QStringLiteral("DATA_AGENDA"), m_dataAgenda->date());
-    values.insert(QStringLiteral("DATA_NASC"), m_dataNasc->date());
+    values.insert(QStringLiteral("DATA_AGENDA"), typedDate(m_dataAgenda, AppointmentService::invalidAppointmentDate()));
+    values.insert(QStringLiteral("DATA_NASC"), typedDate(m_dataNasc, AppointmentService::invalidBirth()));
     values.insert(QStringLiteral("EXAMES"), m_exames->toPlainText().left(200));
     values.insert(QStringLiteral("CODNET"), m_codnet);
     return values;

@@ -20,7 +20,8 @@ public:
     AppointmentForm(Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The columns of AppointmentService::editedColumns(), as typed (blank dates and masked
-    // boxes without digits are empty); setValues shows a stored or copied row.
+    // boxes without digits are empty; a typed day that is no date is refused with a
+    // common::Refusal); setValues shows a stored or copied row.
     QVariantMap values() const;
     void setValues(const QVariantMap &values);
 

@@ -16,6 +16,7 @@ PeriodReportScreen::Definition billingDefinition(session::Session &session, Bill
         };
     if (BillingReports::asksFaturado(report))
         d.faturadoCaption = QStringLiteral("Faturado?");
+    d.check = [report](const ReportSelection &s) { BillingReports::check(report, s); };
     d.print = [&session, report](const ReportSelection &s, const ReportProgress &p) {
         return BillingReports(session).printJob(report, s, p);
     };
@@ -23,7 +24,7 @@ PeriodReportScreen::Definition billingDefinition(session::Session &session, Bill
         return BillingReports(session).detail(report, s, p);
     };
     d.csvColumns = BillingReports::csvColumns(report);
-    d.csvName = BillingReports::templateFile(report).section(u'.', 0, 0);
+    d.csvName = [report](const ReportSelection &s) { return BillingReports::csvFileName(report, s.period); };
     return d;
 }
 

@@ -2,6 +2,8 @@
 
 #include "office/ui/BillingScreenDefinition.h"
 
+#include "office/MoneyAxis.h"
+
 #include "common/Formats.h"
 #include "common/ui/DateField.h"
 #include "common/ui/ErrorGuard.h"
@@ -61,7 +63,9 @@ void FrmFaturamentoConvenio::redraw()
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.15 : 1);
+    const MoneyAxis axis = MoneyAxis::forHighest(top);
+    y->setRange(0, axis.top);
+    y->setTickCount(axis.ticks);
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);

@@ -16,6 +16,7 @@ PeriodReportScreen::Definition stockDefinition(session::Session &session, bool r
 {
     PeriodReportScreen::Definition d;
     d.title = receipts ? QStringLiteral("ENTRADA NO ESTOQUE") : QStringLiteral("SAÍDA DO ESTOQUE");
+    d.check = [](const ReportSelection &s) { s.period.check(); };
     d.print = [&session, receipts](const ReportSelection &s, const ReportProgress &) {
         const StockPeriodReports reports(session);
         return receipts ? reports.receipts(s.period) : reports.withdrawals(s.period);

@@ -95,9 +95,27 @@ ReportSelection PeriodReportScreen::selection() const
     return s;
 }
 
+void PeriodReportScreen::focusWhatIsMissing()
+{
+    // The warning for an empty chooser speaks of dates; the cursor shows what is missing.
+    const ReportSelection s = selection();
+    if (!s.period.from.isValid())
+        m_from->setFocus();
+    else if (!s.period.to.isValid())
+        m_to->setFocus();
+    else if (m_chooser && !s.chosen())
+        m_chooser->setFocus();
+}
+
 template<typename Read>
 bool PeriodReportScreen::withProgress(Read read)
 {
+    // A refused entry must not leave a progress window behind: its timer would show it
+    // while the warning is open, over a reading that never starts.
+    if (m_definition.check && !common::guarded(m_session.dialogs(), [&] { m_definition.check(selection()); })) {
+        focusWhatIsMissing();
+        return false;
+    }
     QProgressDialog progress(QStringLiteral("Lendo o período..."), QStringLiteral("Cancelar"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     // A short reading never shows the window; one that goes on for a second does.
@@ -123,7 +141,7 @@ void PeriodReportScreen::saveCsv()
     if (!withProgress([&](const ReportProgress &p) { rows = m_definition.detail(selection(), p); }))
         return;
     const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(m_definition.csvName + QStringLiteral(".csv"));
+                              .filePath(m_definition.csvName(selection()));
     const QString path = m_session.dialogs().chooseSaveFile(QStringLiteral("Salvar CSV"),
                                                             QStringLiteral("Planilha (*.csv)"), start);
     if (path.isEmpty())

@@ -37,11 +37,13 @@ public:
         QString chooserCaption;         // empty: no chooser
         std::function<QList<Choice>()> choices;
         QString faturadoCaption;        // empty: no "Faturado?" box
+        // Optional: refuses (common::Refusal) a selection before any reading starts.
+        std::function<void(const ReportSelection &)> check;
         std::function<reports::PrintJob(const ReportSelection &, const ReportProgress &)> print;
         // Optional: the detail lines and their columns for a CSV file.
         std::function<data::Rows(const ReportSelection &, const ReportProgress &)> detail;
         QList<CsvColumn> csvColumns;
-        QString csvName;                // file name offered, without ".csv"
+        std::function<QString(const ReportSelection &)> csvName; // file name offered
     };
 
     PeriodReportScreen(session::Session &session, Definition definition, QWidget *parent = nullptr);
@@ -59,6 +61,8 @@ protected:
 private:
     void print();
     void saveCsv();
+    // After a refused entry: the cursor goes to the first box left empty.
+    void focusWhatIsMissing();
     // Runs a reading with a progress window that can cancel it.
     template<typename Read>
     bool withProgress(Read read);
