@@ -165,7 +165,7 @@ Figures measure(const QString &file)
     list.rows = listed;
     list.code = first;
     f.ms[kPrint[0]] = bench::elapsedMs([&] {
-        results::ReportPrinting(printing).printDay(kBusyDay, kBusyDay.toString(QStringLiteral("dd/MM/yyyy")), list, {});
+        results::ReportPrinting(printing).printDay(kBusyDay, kBusyDay.toString(QStringLiteral("dd/MM/yyyy")), list);
     });
     QTemporaryDir dir;
     int pages = 0;

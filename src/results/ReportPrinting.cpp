@@ -269,8 +269,7 @@ data::Rows ReportPrinting::dayRows(const QDate &day, bool signedReport, const QS
         {{u"vdata"_qs, day}, {u"vx"_qs, u"X"_qs}, {u"vs"_qs, u"S"_qs}, {u"vespaco"_qs, QString()}});
 }
 
-bool ReportPrinting::printDay(const QDate &day, const QString &typedDate, const ListState &list,
-                              const QString &selectedEmail)
+bool ReportPrinting::printDay(const QDate &day, const QString &typedDate, const ListState &list)
 {
     if (!day.isValid() || !list.dateEntered || list.code.isEmpty())
         return false;
@@ -284,8 +283,10 @@ bool ReportPrinting::printDay(const QDate &day, const QString &typedDate, const 
         dialogs.warn(nothingReleasedThatDay());
         return false;
     }
-    reports::PrintJob job = resultJob(u"frtodos.fr3"_qs, lab, u"frxDBDataset4"_qs, rows, QString(),
-                                      !selectedEmail.trimmed().isEmpty());
+    // Never offered for e-mail: the print holds every patient of the day, and the address at
+    // hand is only the selected requisition's, so the mail would hand one patient the
+    // others' reports.
+    reports::PrintJob job = resultJob(u"frtodos.fr3"_qs, lab, u"frxDBDataset4"_qs, rows, QString(), false);
     job.title = QStringLiteral("Laudos do dia ") + typedDate;
     job.pdfFileName = QStringLiteral("RESULTADOS") + day.toString(u"yyyyMMdd"_qs) + QStringLiteral(".pdf");
     job.datasets.insert(u"frxDBDataset3"_qs, lab);

@@ -84,10 +84,9 @@ public:
     // The choice's "Fechar": on the print screen the requisition is blocked again.
     void closeChoice(const QString &codigoInt);
 
-    // "Imprimir Todos": every launched, released and not yet printed requisition of the day.
-    // selectedEmail: the e-mail of the requisition selected in the list (the preview's
-    // e-mail button). Returns false when nothing was printed.
-    bool printDay(const QDate &day, const QString &typedDate, const ListState &list, const QString &selectedEmail);
+    // "Imprimir Todos": every launched, released and not yet printed requisition of the day,
+    // without the preview's e-mail button. Returns false when nothing was printed.
+    bool printDay(const QDate &day, const QString &typedDate, const ListState &list);
     data::Rows dayRows(const QDate &day, bool withSignature, const QString &ordem);
 
     // The blood-type card of a requisition with the exam "ABO".

@@ -217,7 +217,7 @@ private slots:
             // The day the exams were ordered on.
             const QDate ordered =
                 db.scalar(u"select first 1 data from resultdia where codigo_int = :c"_qs, {{u"c"_qs, kReq}}).toDate();
-            QVERIFY2(printing.printDay(ordered, ordered.toString(u"dd/MM/yyyy"_qs), list, QString()),
+            QVERIFY2(printing.printDay(ordered, ordered.toString(u"dd/MM/yyyy"_qs), list),
                      qPrintable(day.dialogs.texts().join(u'\n')));
         }
         QCOMPARE(day.dialogs.previews.size(), 1);

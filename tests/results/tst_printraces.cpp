@@ -105,7 +105,7 @@ private slots:
         std::thread printer([&] {
             WorkstationSession w(day.settings);
             w.dialogs.answer(true);
-            printError = errorOf([&] { ReportPrinting(w.session).printDay(kDay, u"02/03/2026"_qs, listed(), QString()); });
+            printError = errorOf([&] { ReportPrinting(w.session).printDay(kDay, u"02/03/2026"_qs, listed()); });
             printDone = true;
         });
         data::Db monitor(day.settings);

@@ -271,6 +271,7 @@ private slots:
         const QString ready = u"001-0000000001"_qs, blocked = u"001-0000000002"_qs, pending = u"001-0000000003"_qs,
                       done = u"001-0000000004"_qs;
         lab.addRequisition(ready, u"S"_qs, u"SIM"_qs);
+        lab.db().exec(u"update paciente set email = 'maria@example.com'"_qs);
         lab.addRequisition(blocked, u"N"_qs, u"SIM"_qs);
         lab.addRequisition(pending, u"S"_qs, u"SIM"_qs, u"P"_qs);
         lab.addRequisition(done, u"S"_qs, u"SIM"_qs);
@@ -288,24 +289,26 @@ private slots:
         };
 
         lab.dialogs.answer(true);
-        QVERIFY(printing.printDay(kDay, u"02/03/2026"_qs, listed(), QString()));
+        QVERIFY(printing.printDay(kDay, u"02/03/2026"_qs, listed()));
         QCOMPARE(lab.dialogs.texts(), QStringList{ReportPrinting::dayQuestion(u"02/03/2026"_qs)});
         QCOMPARE(codesPrinted(), QStringList{ready});
         QCOMPARE(QFileInfo(lab.dialogs.previews.last().templatePath).fileName(), u"frtodos.fr3"_qs);
+        // Every patient's reports in one print: never offered for e-mail, whoever is selected.
+        QVERIFY(!lab.dialogs.previews.last().offerEmail);
         QCOMPARE(lab.req(ready, "IMPRESSO"), u"S"_qs);
         QCOMPARE(lab.req(blocked, "IMPRESSO"), QString());
         QCOMPARE(lab.req(pending, "IMPRESSO"), QString());
 
         lab.dialogs.clear();
         lab.dialogs.answer(true);
-        QVERIFY(!printing.printDay(kDay, u"02/03/2026"_qs, listed(), QString()));
+        QVERIFY(!printing.printDay(kDay, u"02/03/2026"_qs, listed()));
         QCOMPARE(lab.dialogs.lastText(), ReportPrinting::nothingReleasedThatDay());
 
         lab.db().exec(u"update paciente set liberado = 'S' where codigo_int = :c"_qs, {{u"c"_qs, blocked}});
         lab.db().exec(u"update laborato set usar_assinatura = 'X'"_qs);
         lab.dialogs.clear();
         lab.dialogs.answer(true);
-        QVERIFY(printing.printDay(kDay, u"02/03/2026"_qs, listed(), QString()));
+        QVERIFY(printing.printDay(kDay, u"02/03/2026"_qs, listed()));
         QCOMPARE(codesPrinted(), QStringList{blocked});
         QCOMPARE(QFileInfo(lab.dialogs.previews.last().templatePath).fileName(), u"frtodos_ass.fr3"_qs);
         QCOMPARE(lab.req(blocked, "IMPRESSO"), u"S"_qs);

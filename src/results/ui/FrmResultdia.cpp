@@ -408,11 +408,9 @@ void FrmResultdia::print()
 void FrmResultdia::printAll()
 {
     const ReportPrinting::ListState list = listState();
-    const int row = ui->grid->currentIndex().row();
-    const QString email = row < 0 || row >= m_model->rowCount() ? QString() : m_model->rows().text(row, u"EMAIL"_qs);
     bool printed = false;
     common::guarded(m_session.dialogs(), [&] {
-        printed = ReportPrinting(m_session, m_desk).printDay(ui->edData->date(), ui->edData->text(), list, email);
+        printed = ReportPrinting(m_session, m_desk).printDay(ui->edData->date(), ui->edData->text(), list);
     });
     if (printed)
         load();
@@ -531,11 +529,6 @@ void FrmResultdia::onAll(const QString &question, const std::function<void(const
         return;
     common::guarded(m_session.dialogs(), [&] { action(listedCodes()); });
     load();
-}
-
-void FrmResultdia::notBuiltYet()
-{
-    m_session.dialogs().inform(QStringLiteral("Em construção"));
 }
 
 } // namespace results

@@ -70,7 +70,6 @@ private:
     void onSelected(const std::function<void(const QString &code)> &action);
     // The same on every listed requisition, after its question.
     void onAll(const QString &question, const std::function<void(const QStringList &codes)> &action);
-    void notBuiltYet();
     void buildChoicePanel();
     void showChoice(const QString &code);
     void loadChoice();
