@@ -1,6 +1,6 @@
 #include "exchange/DbOrderWriter.h"
 
-#include "exchange/AccentFolding.h"
+#include "common/AccentFolding.h"
 
 #include <QXmlStreamWriter>
 
@@ -40,14 +40,14 @@ QString DbOrderWriter::write(const OrderBatch &batch)
         w.writeTextElement(QStringLiteral("Altura"), QString());
         w.writeTextElement(QStringLiteral("Peso"), QString());
         w.writeStartElement(QStringLiteral("ListaSolicitante"));
-        w.writeTextElement(QStringLiteral("NomeSolicitante"), foldAccents(textOf(p, "NO_MEDICO")));
+        w.writeTextElement(QStringLiteral("NomeSolicitante"), common::foldAccents(textOf(p, "NO_MEDICO")));
         w.writeTextElement(QStringLiteral("CodigoConselho"), QStringLiteral("CRM"));
         w.writeTextElement(QStringLiteral("CodigoUFConselhoSolicitante"), QStringLiteral("RJ"));
         w.writeTextElement(QStringLiteral("CodigoConselhoSolicitante"), textOf(p, "CRM"));
         w.writeEndElement();
         w.writeStartElement(QStringLiteral("ListaPacienteApoiado"));
         w.writeTextElement(QStringLiteral("RGPacienteApoiado"), textOf(p, "IDT"));
-        w.writeTextElement(QStringLiteral("NomePaciente"), foldAccents(textOf(p, "NOME")));
+        w.writeTextElement(QStringLiteral("NomePaciente"), common::foldAccents(textOf(p, "NOME")));
         w.writeTextElement(QStringLiteral("SexoPaciente"), textOf(p, "SEXO"));
         w.writeTextElement(QStringLiteral("DataHoraPaciente"), dateOf(p, "DATA_NASC", QStringLiteral("dd/MM/yyyy")));
         w.writeTextElement(QStringLiteral("NumeroCPF"), QString());

@@ -1,6 +1,6 @@
 #include "exchange/PardiniOrderWriter.h"
 
-#include "exchange/AccentFolding.h"
+#include "common/AccentFolding.h"
 
 #include <QXmlStreamWriter>
 
@@ -55,7 +55,7 @@ QString PardiniOrderWriter::write(const OrderBatch &batch)
         w.writeTextElement(QStringLiteral("DataPed"), dateOf(p, "D_CADASTRO", QStringLiteral("yyyy-MM-dd")));
         w.writeStartElement(QStringLiteral("Paciente"));
         w.writeTextElement(QStringLiteral("CodPacLab"), textOf(p, "PACIENTE"));
-        w.writeTextElement(QStringLiteral("Nome"), foldAccents(textOf(p, "NOME")));
+        w.writeTextElement(QStringLiteral("Nome"), common::foldAccents(textOf(p, "NOME")));
         w.writeTextElement(QStringLiteral("DataNasc"), dateOf(p, "DATA_NASC", QStringLiteral("yyyy-MM-dd")));
         w.writeTextElement(QStringLiteral("Sexo"), sexText(textOf(p, "SEXO")));
         w.writeEndElement();

@@ -1,7 +1,7 @@
 #include "network/ExchangeFields.h"
 
 #include "common/UserError.h"
-#include "network/AccentFold.h"
+#include "common/AccentFolding.h"
 
 #include <QDate>
 
@@ -21,7 +21,7 @@ QString exchangeText(const QVariant &value, ExchangeField::Kind kind)
     case ExchangeField::Integer:
         return QString::number(value.toLongLong());
     case ExchangeField::Folded:
-        return foldAccents(data::Rows::textOf(value));
+        return common::foldAccents(data::Rows::textOf(value));
     case ExchangeField::Text:
         break;
     }

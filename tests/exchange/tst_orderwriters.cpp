@@ -1,6 +1,6 @@
 #include "XmlOutline.h"
 
-#include "exchange/AccentFolding.h"
+#include "common/AccentFolding.h"
 #include "exchange/SupportLab.h"
 #include "exchange/SupportLabService.h"
 
@@ -212,7 +212,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, folded);
-        QCOMPARE(foldAccents(text), folded);
+        QCOMPARE(common::foldAccents(text), folded);
     }
 
     void stems_data()

@@ -1,6 +1,6 @@
-#include "exchange/AccentFolding.h"
+#include "common/AccentFolding.h"
 
-namespace exchange {
+namespace common {
 
 QString foldAccents(const QString &text)
 {
@@ -15,4 +15,4 @@ QString foldAccents(const QString &text)
     return folded;
 }
 
-} // namespace exchange
+} // namespace common
